@@ -1,0 +1,16 @@
+// The reader's entry: the whole input text to the list of InvLine, or one syntax error.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "model/model.h"
+#include "reader/syntax_error.h"
+
+namespace invelim {
+
+/// Parse the whole text (valid UTF-8, CR LF already read as LF). `sourceName` opens the error text.
+std::variant<ParsedInput, SyntaxError> parseInv(std::string_view text, std::string_view sourceName);
+
+}  // namespace invelim
