@@ -1,18 +1,25 @@
 #include "app/translate.h"
 
+#include <utility>
+#include <variant>
+
 #include "reader/reader.h"
 #include "simplifier/simplifier.h"
 #include "smtlib/smtlib.h"
 
 namespace invelim {
 
-std::optional<std::string> translateInput(std::string text, const Options& options, std::string& out) {
+std::optional<std::string> translateInput(std::string text, const Options& options, BlockWriter& out) {
   auto parsed = parseInv(text, sourceName);
+  // The names are the reader's own copies: the input is not needed any more.
+  std::string().swap(text);
   if (auto* error = std::get_if<SyntaxError>(&parsed)) return syntaxErrorText(*error);
   auto& input = std::get<ParsedInput>(parsed);
   auto result = ostrel(input.names, std::move(input.lines));
-  out += renderSmtLib(options, input.names, result);
-  out += '\n';
+  std::string block;
+  renderSmtLib(options, input.names, result, block, [&out](std::string& b) { return out.flush(b); });
+  block += '\n';
+  out.flush(block);
   return std::nullopt;
 }
 

@@ -3,7 +3,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "app/output.h"
 #include "model/model.h"
 
 namespace invelim {
@@ -11,9 +13,8 @@ namespace invelim {
 /// The name under which the reader sees standard input.
 inline constexpr std::string_view sourceName = "(stdin)";
 
-/// Parses `text`; on a syntax error returns its text and writes nothing. Otherwise simplifies and
-/// appends the whole output, final line end included, to `out`, calling `flush(out)` (which
-/// empties it and returns false to stop early) whenever a block is full.
-std::optional<std::string> translateInput(std::string text, const Options& options, std::string& out);
+/// Parses `text` (released once parsed); on a syntax error returns its text and writes nothing.
+/// Otherwise simplifies and writes the whole output, final line end included, to `out`.
+std::optional<std::string> translateInput(std::string text, const Options& options, BlockWriter& out);
 
 }  // namespace invelim

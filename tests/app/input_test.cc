@@ -1,0 +1,68 @@
+#include "app/input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace invelim {
+namespace {
+
+struct LineEndCase {
+  std::string in, out;
+};
+
+const LineEndCase kLineEndCases[] = {
+    {"", ""},
+    {"a\r\nb\r\n", "a\nb\n"},
+    {"a\rb\r", "a\rb\r"},
+    {"\r\r\n\n\r", "\r\n\n\r"},
+    {"x = y\r\n\r\n", "x = y\n\n"},
+};
+
+TEST(NormalizeLineEnds, OnlyCrBeforeLfGoes) {
+  for (auto c : kLineEndCases) {
+    SCOPED_TRACE(c.in);
+    normalizeLineEnds(c.in);
+    EXPECT_EQ(c.in, c.out);
+  }
+}
+
+struct Utf8Case {
+  const char* what;
+  std::string text;
+  bool valid;
+  std::int64_t line, column;
+};
+
+const Utf8Case kUtf8Cases[] = {
+    {"empty", "", true, 0, 0},
+    {"ascii and every sequence length", "x \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF", true, 0, 0},
+    {"byte-order mark and NUL", std::string("\xEF\xBB\xBFx\0y", 6), true, 0, 0},
+    {"bad continuation", "\xE2\x82\x41", false, 1, 1},
+    {"stray continuation", "ab\x80", false, 1, 3},
+    {"overlong two bytes", "\xC0\xAF", false, 1, 1},
+    {"overlong three bytes", "\xE0\x80\xAF", false, 1, 1},
+    {"overlong four bytes", "\xF0\x80\x80\xAF", false, 1, 1},
+    {"surrogate", "x\xED\xA0\x80", false, 1, 2},
+    {"above U+10FFFF", "\xF4\x90\x80\x80", false, 1, 1},
+    {"F5 lead byte", "\xF5\x80\x80\x80", false, 1, 1},
+    {"truncated at the end", "x = \xE2\x82", false, 1, 5},
+    {"after lines, a tab and multibyte characters", "a\nb\n\t\xC3\xA9\xFF", false, 3, 10},
+    {"lone CR counts one column", "\r\xFF", false, 1, 2},
+    {"found after the ASCII fast path", "0123456789abcdef\xFF", false, 1, 17},
+};
+
+TEST(FindInvalidUtf8, ReportsTheFirstIllFormedSequence) {
+  for (const auto& c : kUtf8Cases) {
+    SCOPED_TRACE(c.what);
+    auto bad = findInvalidUtf8(c.text);
+    ASSERT_EQ(bad.has_value(), !c.valid);
+    if (bad) {
+      EXPECT_EQ(bad->line, c.line);
+      EXPECT_EQ(bad->column, c.column);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace invelim
