@@ -75,7 +75,10 @@ TEST(Frame, OtherArgumentsAreIgnored) {
 
 std::string manyLines(int n) {
   std::string text;
-  for (int i = 0; i < n; ++i) text += "q" + std::to_string(i) + ".len := x + y\nq" + std::to_string(i) + ".len <= 10\n";
+  for (int i = 0; i < n; ++i) {
+    std::string q = std::to_string(i);
+    text.append("q").append(q).append(".len := x + y\nq").append(q).append(".len <= 10\n");
+  }
   return text;
 }
 
