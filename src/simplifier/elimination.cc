@@ -1,0 +1,44 @@
+#include "simplifier/elimination.h"
+
+#include <algorithm>
+
+#include "simplifier/linexpr.h"
+#include "simplifier/wrap.h"
+
+namespace invelim {
+
+namespace {
+
+const Term* find(const LinExpr& e, NameId name) {
+  const auto it = std::lower_bound(e.begin(), e.end(), name,
+                                   [](const Term& t, NameId n) { return t.name < n; });
+  return it == e.end() || it->name != name ? nullptr : &*it;
+}
+
+}  // namespace
+
+void combineInto(Coef c, Coef v, std::span<const Term> d, const LinExpr& e, LinExpr& out) {
+  if (v == c) return addScaledInto(1, e, -1, d, out);
+  if (v == wrapNeg(c)) return addScaledInto(1, e, 1, d, out);
+  // For c = -2147483648 the absolute value wraps to -2147483648 again, like every product here.
+  const Coef a = c < 0 ? wrapNeg(c) : c;
+  const Coef m = c > 0 ? wrapNeg(v) : v;
+  addScaledInto(a, e, m, d, out);
+  out = reduceByGcd(std::move(out));
+}
+
+LinExpr elimVar(const Pivot& pivot, LinExpr e) {
+  const Term* v = find(e, pivot.name);
+  if (v == nullptr) return e;
+  const LinExpr& d = *pivot.definition;
+  LinExpr out;
+  combineInto(find(d, pivot.name)->coef, v->coef, d, e, out);
+  return out;
+}
+
+std::vector<LinExpr> elimAll(const Pivot& pivot, std::vector<LinExpr> list) {
+  for (LinExpr& e : list) e = elimVar(pivot, std::move(e));
+  return list;
+}
+
+}  // namespace invelim
