@@ -1,16 +1,39 @@
 #include "reader/reader.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "reader/items.h"
+#include "reader/records.h"
+#include "reader/scan.h"
+
 namespace invelim {
 
-std::variant<ParsedInput, SyntaxError> parseInv(std::string_view, std::string_view) {
-  ParsedInput result;
-  result.names.names.emplace_back();
-  return result;
-}
-
-std::string syntaxErrorText(const SyntaxError& error) {
-  return "\"" + error.sourceName + "\" (line " + std::to_string(error.line) + ", column " +
-         std::to_string(error.column) + "):unknown parse error";
+std::variant<ParsedInput, SyntaxError> parseInv(std::string_view text, std::string_view sourceName) {
+  const Text t = textOf(text);
+  ScanResult scanned;
+  {
+    SideSink sink;
+    std::vector<InvLine> lines;
+    // Every invariant holds an "=" in its relation, so counting them bounds the lines without
+    // moving the vector as it grows; the cap keeps an input full of "=" from reserving much.
+    const auto equals = static_cast<std::size_t>(std::count(text.begin(), text.end(), '='));
+    lines.reserve(std::min(equals, text.size() / 16 + 1));
+    scanned = scanItems(t, sink, lines);
+    if (scanned.ok) return finishRecords(sink.names, std::move(lines));
+  }
+  // A syntax error: the parser finds it, with its messages, from the item that went wrong.
+  SideSink sink;
+  std::vector<InvRecord> records;
+  const Outcome<Unit> r = scanned.firstItem ? parseItems(t, sink, records)
+                                            : parseItemsFrom(t, scanned.itemStart, sink, records);
+  if (!r.ok) return toSyntaxError(r.error, text, sourceName);
+  // Not reached while the scanner and the parser agree; the parser's reading is the reference.
+  SideSink again;
+  std::vector<InvRecord> all;
+  const Outcome<Unit> whole = parseItems(t, again, all);
+  if (!whole.ok) return toSyntaxError(whole.error, text, sourceName);
+  return buildRecords(again.names, again.terms, all);
 }
 
 }  // namespace invelim

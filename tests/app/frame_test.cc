@@ -97,6 +97,9 @@ TEST(Frame, FailedWriteIsReported) {
 }
 
 TEST(Frame, OutOfMemoryIsReported) {
+#ifdef INVELIM_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#endif
   // 64 MiB of input cannot be held within a 48 MiB address space.
   RunResult r = runProcess("/bin/sh", "sh", {"-c", "ulimit -v 49152; exec \"$0\"", binaryPath()},
                            std::string(std::size_t{64} << 20, ' '));
