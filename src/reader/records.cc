@@ -2,31 +2,69 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <string>
 #include <utility>
 
 namespace invelim {
 
-NameInterner::NameInterner() : slots_(1024, Slot{0, 0}), mask_(1023), names_(1) {}
+// Arena index 0 is never an entry, so that no slot in use is 0.
+NameInterner::NameInterner() : slots_(1024, 0), mask_(1023), arena_(1, 0) {}
 
-std::uint32_t NameInterner::add(std::string_view name, std::uint32_t tag, std::size_t slot) {
-  const auto id = static_cast<std::uint32_t>(names_.size());
-  names_.emplace_back(name);
-  slots_[slot] = Slot{id, tag};
-  if (names_.size() * 2 > slots_.size()) {
+std::uint32_t NameInterner::add(std::string_view name, std::uint64_t tag, std::size_t slot) {
+  const auto id = static_cast<std::uint32_t>(count_++);
+  const std::size_t at = arena_.size();
+  if (name.size() > kInlineMax) {
+    arena_.push_back(id | (kLong << 32));
+    arena_.push_back(long_.size());
+    long_.emplace_back(name);
+  } else {
+    arena_.push_back(id | (std::uint64_t{name.size()} << 32));
+    arena_.resize(at + 1 + (name.size() + 7) / 8, 0);
+    std::memcpy(arena_.data() + at + 1, name.data(), name.size());
+  }
+  slots_[slot] = (std::uint64_t{at} << kTagBits) | tag;
+  if (count_ * 2 > slots_.size()) {
     // Keep the table at most half full.
-    std::vector<Slot> old(slots_.size() * 2, Slot{0, 0});
+    std::vector<std::uint64_t> old(slots_.size() * 2, 0);
     old.swap(slots_);
     mask_ = slots_.size() - 1;
-    for (const Slot& s : old) {
-      if (s.id == 0) continue;
-      std::size_t i = hashOf(names_[s.id]) & mask_;
-      while (slots_[i].id != 0) i = (i + 1) & mask_;
+    for (const std::uint64_t s : old) {
+      if (s == 0) continue;
+      std::size_t next = 0;
+      std::size_t i = hashOf(entryName(s >> kTagBits, next)) & mask_;
+      while (slots_[i] != 0) i = (i + 1) & mask_;
       slots_[i] = s;
     }
   }
   return id;
+}
+
+std::string_view NameInterner::entryName(std::size_t at, std::size_t& next) const {
+  const std::uint64_t size = arena_[at] >> 32;
+  if (size == kLong) {
+    next = at + 2;
+    return long_[arena_[at + 1]];
+  }
+  next = at + 1 + (size + 7) / 8;
+  return {reinterpret_cast<const char*>(arena_.data() + at + 1), size};
+}
+
+std::vector<std::string> NameInterner::takeNames() {
+  std::vector<std::string> names;
+  names.reserve(count_);
+  names.emplace_back();
+  // Entries lie in the arena in id order.
+  for (std::size_t at = 1; at < arena_.size();) {
+    std::size_t next = 0;
+    const std::string_view name = entryName(at, next);
+    if (name.size() > kInlineMax)
+      names.push_back(std::move(long_[arena_[at + 1]]));
+    else
+      names.emplace_back(name);
+    at = next;
+  }
+  *this = NameInterner();
+  return names;
 }
 
 namespace {
@@ -45,6 +83,19 @@ void sortByName(LinExpr& expr) {
   }
 }
 
+// The totals that are not zero, in a vector of their exact size.
+LinExpr nonZero(const std::vector<Term>& terms) {
+  LinExpr expr;
+  expr.reserve(static_cast<std::size_t>(
+      std::count_if(terms.begin(), terms.end(), [](const Term& t) { return t.coef != 0; })));
+  for (const Term& t : terms)
+    if (t.coef != 0) expr.push_back(t);
+  return expr;
+}
+
+// Lines of at most this many terms are summed without the tables by id.
+constexpr std::size_t kFewTerms = 16;
+
 }  // namespace
 
 InvLine toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> right, InvTyp typ,
@@ -56,6 +107,22 @@ InvLine toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> righ
   }
   std::vector<Term>& terms = scratch.terms;
   terms.clear();
+  if (left.size() + right.size() <= kFewTerms) {
+    // A short line is summed by searching the few totals, which stay in cache, instead of
+    // the tables by id.
+    const auto addFew = [&terms](std::uint32_t name, std::uint32_t coef) {
+      for (Term& total : terms) {
+        if (total.name == name) {
+          total.coef = static_cast<Coef>(static_cast<std::uint32_t>(total.coef) + coef);
+          return;
+        }
+      }
+      terms.push_back(Term{name, static_cast<Coef>(coef)});
+    };
+    for (const FlatTerm& t : right) addFew(t.name, static_cast<std::uint32_t>(t.coef));
+    for (const FlatTerm& t : left) addFew(t.name, 0u - static_cast<std::uint32_t>(t.coef));
+    return InvLine{nonZero(terms), typ};
+  }
   const auto add = [&](std::uint32_t name, std::uint32_t coef) {
     if (name >= scratch.seenIn.size()) {
       const std::size_t size = std::max<std::size_t>(name + std::size_t{1}, scratch.seenIn.size() * 2);
@@ -73,27 +140,38 @@ InvLine toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> righ
   };
   for (const FlatTerm& t : right) add(t.name, static_cast<std::uint32_t>(t.coef));
   for (const FlatTerm& t : left) add(t.name, 0u - static_cast<std::uint32_t>(t.coef));
-  LinExpr expr;
-  expr.reserve(static_cast<std::size_t>(
-      std::count_if(terms.begin(), terms.end(), [](const Term& t) { return t.coef != 0; })));
-  for (const Term& t : terms)
-    if (t.coef != 0) expr.push_back(t);
-  return InvLine{std::move(expr), typ};
+  return InvLine{nonZero(terms), typ};
 }
 
 ParsedInput finishRecords(NameInterner& names, std::vector<InvLine> lines) {
-  std::vector<std::string>& byId = names.names();
-  std::vector<std::uint32_t> order(byId.size());
-  std::iota(order.begin(), order.end(), 0u);
+  std::vector<std::string> byId = names.takeNames();
+  // Sorted by the first eight bytes read as a big-endian number (a short name padded with
+  // zero bytes), then by the whole name where those agree: the same order as on the names.
+  struct Key {
+    std::uint64_t prefix;
+    std::uint32_t id;
+  };
+  std::vector<Key> keys(byId.size() - 1);
+  for (std::size_t i = 1; i < byId.size(); ++i) {
+    const std::string& n = byId[i];
+    std::uint64_t prefix = 0;
+    const std::size_t k = std::min<std::size_t>(n.size(), 8);
+    for (std::size_t j = 0; j < k; ++j)
+      prefix |= std::uint64_t{static_cast<unsigned char>(n[j])} << (56 - 8 * j);
+    keys[i - 1] = Key{prefix, static_cast<std::uint32_t>(i)};
+  }
   // The empty name is id 0 and sorts first in any case.
-  std::sort(order.begin() + 1, order.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return byId[a] < byId[b]; });
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return byId[a.id] < byId[b.id];
+  });
   ParsedInput result;
   std::vector<NameId> finalId(byId.size());
   result.names.names.reserve(byId.size());
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    finalId[order[i]] = static_cast<NameId>(i);
-    result.names.names.push_back(std::move(byId[order[i]]));
+  result.names.names.push_back(std::move(byId[0]));
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    finalId[keys[i].id] = static_cast<NameId>(i + 1);
+    result.names.names.push_back(std::move(byId[keys[i].id]));
   }
   for (InvLine& line : lines) {
     for (Term& t : line.expr) t.name = finalId[t.name];

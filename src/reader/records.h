@@ -29,31 +29,12 @@ struct InvRecord {
 };
 
 /// Provisional ids for the names of one input, in order of first occurrence; id 0 is the
-/// empty name. Each name is kept as its own copy.
+/// empty name. Names are copied into one arena, so that a lookup touches only its slot and the
+/// name's entry there.
 class NameInterner {
  public:
   NameInterner();
-  /// The provisional id of `name`, made on first sight.
-  std::uint32_t intern(std::string_view name) {
-    if (name.empty()) return 0;
-    const std::uint64_t h = hashOf(name);
-    const auto tag = static_cast<std::uint32_t>(h >> 32);
-    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
-      const Slot slot = slots_[i];
-      if (slot.id == 0) return add(name, tag, i);
-      if (slot.tag == tag && sameName(names_[slot.id], name)) return slot.id;
-    }
-  }
-  /// The names by provisional id.
-  std::vector<std::string>& names() { return names_; }
-
- private:
-  // A slot of the open-addressing table: an id (0 for a free slot; the empty name is never
-  // stored) and the upper half of its name's hash.
-  struct Slot {
-    std::uint32_t id;
-    std::uint32_t tag;
-  };
+  /// The hash of a name, as `intern`, `prefetchSlot` and `prefetchEntry` take it.
   static std::uint64_t hashOf(std::string_view name) {
     constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15u;
     const char* d = name.data();
@@ -65,17 +46,57 @@ class NameInterner {
       h = mix(h, load64(d + n - 8));  // the last eight bytes, overlapping the previous word
     } else if (n >= 4) {
       h = mix(h, (std::uint64_t{load32(d)} << 32) | load32(d + n - 4));
-    } else {
+    } else if (n > 0) {
       const auto b = [d](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(d[i])}; };
       h = mix(h, (b(0) << 16) | (b(n / 2) << 8) | b(n - 1));
     }
     h ^= h >> 32;
     return h * kMul ^ (h >> 29);
   }
-  static bool sameName(const std::string& a, std::string_view b) {
+  /// Asks the memory for the slot where a lookup of hash `h` begins.
+  void prefetchSlot(std::uint64_t h) const { __builtin_prefetch(slots_.data() + (h & mask_)); }
+  /// Asks the memory for the entry that the slot of hash `h` refers to, if it holds one.
+  void prefetchEntry(std::uint64_t h) const {
+    const std::uint64_t slot = slots_[h & mask_];
+    if (slot != 0) __builtin_prefetch(arena_.data() + (slot >> kTagBits));
+  }
+  /// The provisional id of `name`, made on first sight.
+  std::uint32_t intern(std::string_view name) { return intern(name, hashOf(name)); }
+  /// The same, with the name's hash already at hand.
+  std::uint32_t intern(std::string_view name, std::uint64_t h) {
+    if (name.empty()) return 0;
+    const std::uint64_t tag = h >> (64 - kTagBits);
+    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+      const std::uint64_t slot = slots_[i];
+      if (slot == 0) return add(name, tag, i);
+      if ((slot & kTagMask) == tag) {
+        const std::size_t at = slot >> kTagBits;
+        const std::uint64_t head = arena_[at];
+        if (sameName(head, at, name)) return static_cast<std::uint32_t>(head);
+      }
+    }
+  }
+  /// The number of provisional ids, the empty name's included.
+  std::size_t size() const { return count_; }
+  /// The names by provisional id; the interner is left empty.
+  std::vector<std::string> takeNames();
+
+ private:
+  // A slot holds 0 when free, else the arena index of its entry shifted above the top
+  // kTagBits bits of the name's hash. An entry is a head word (id in the low half, size or
+  // kLong in the high half) followed by the name's bytes in whole words, or by the index of a
+  // long name in `long_`: names longer than kInlineMax stay single strings, so that they are
+  // never held twice.
+  static constexpr unsigned kTagBits = 24;
+  static constexpr std::uint64_t kTagMask = (std::uint64_t{1} << kTagBits) - 1;
+  static constexpr std::size_t kInlineMax = 256;
+  static constexpr std::uint64_t kLong = 0xFFFFFFFFu;
+
+  bool sameName(std::uint64_t head, std::size_t at, std::string_view b) const {
     const std::size_t n = b.size();
-    if (a.size() != n) return false;
-    const char* x = a.data();
+    if (n > kInlineMax) return (head >> 32) == kLong && long_[arena_[at + 1]] == b;
+    if ((head >> 32) != n) return false;
+    const char* x = reinterpret_cast<const char*>(arena_.data() + at + 1);
     const char* y = b.data();
     if (n >= 8) {
       for (std::size_t i = 0; i + 8 < n; i += 8)
@@ -99,11 +120,15 @@ class NameInterner {
     std::memcpy(&w, p, 4);
     return w;
   }
-  std::uint32_t add(std::string_view name, std::uint32_t tag, std::size_t slot);
+  std::uint32_t add(std::string_view name, std::uint64_t tag, std::size_t slot);
+  // The name of the entry at arena index `at`, and the index of the entry after it.
+  std::string_view entryName(std::size_t at, std::size_t& next) const;
 
-  std::vector<Slot> slots_;
+  std::vector<std::uint64_t> slots_;
   std::size_t mask_;
-  std::vector<std::string> names_;
+  std::vector<std::uint64_t> arena_;
+  std::vector<std::string> long_;
+  std::size_t count_ = 1;
 };
 
 /// Working memory of toInvLine, reused from one invariant to the next: per provisional id, the

@@ -34,12 +34,44 @@ constexpr std::uint64_t belowOrAbove(std::uint64_t w, unsigned lo, unsigned hi) 
 }
 
 // The grammar read directly: each choice made on the next character, white space skipped in
-// the same places, terms interned as they are read.
+// the same places, terms interned in batches as they are read.
 class Scanner {
  public:
-  Scanner(const Text& t, SideSink& sink) : t_(t), sink_(sink) {}
+  Scanner(const Text& t, SideSink& sink, std::vector<InvLine>& lines)
+      : t_(t), sink_(sink), lines_(lines) {}
 
-  ScanResult items(std::vector<InvLine>& lines) {
+  ScanResult items() {
+    const ScanResult result = scan();
+    finish(prev_);
+    finish(cur_);
+    return result;
+  }
+
+ private:
+  // Names are interned in batches, two batches deep: a name's slot is asked for from memory as
+  // it is read, its entry when its batch is full, and it is looked up one batch later, so that
+  // the lookups wait on memory side by side. The lines wait in their batch until their names
+  // are known.
+  struct PendingName {
+    std::size_t term;
+    std::string_view name;
+    std::uint64_t hash;
+  };
+  struct PendingLine {
+    InvTyp typ;
+    std::size_t leftBegin;
+    std::size_t rightBegin;
+    std::size_t end;
+  };
+  struct Batch {
+    std::vector<FlatTerm> terms;
+    std::vector<PendingName> names;
+    std::vector<PendingLine> lines;
+  };
+  static constexpr std::size_t kNameBatch = 64;
+  static constexpr std::size_t kMaxPendingNames = 4096;
+
+  ScanResult scan() {
     skipSpace();
     bool first = true;
     for (; pos_ < t_.size; first = false) {
@@ -51,20 +83,58 @@ class Scanner {
         continue;
       }
       if (c == '*' || c == '(' || c == ')' || c == '|') return failed;
-      sink_.terms.clear();
+      const std::size_t leftBegin = cur_.terms.size();
       if (!side()) return failed;
-      const std::size_t rightBegin = sink_.terms.size();
+      const std::size_t rightBegin = cur_.terms.size();
       InvTyp typ;
       if (!relation(typ)) return failed;
       skipSpace();
       if (!side()) return failed;
-      const std::span<const FlatTerm> terms(sink_.terms);
-      lines.push_back(toInvLine(terms.first(rightBegin), terms.subspan(rightBegin), typ, scratch_));
+      cur_.lines.push_back(PendingLine{typ, leftBegin, rightBegin, cur_.terms.size()});
+      if (cur_.names.size() >= kNameBatch) {
+        for (const PendingName& p : cur_.names) sink_.names.prefetchEntry(p.hash);
+        finish(prev_);
+        std::swap(prev_, cur_);
+      }
     }
     return ScanResult{true, first, pos_};
   }
 
- private:
+  void pushTerm(std::string_view name, Coef coef) {
+    if (name.empty()) {
+      cur_.terms.push_back(FlatTerm{0, coef});
+      return;
+    }
+    const std::uint64_t h = NameInterner::hashOf(name);
+    sink_.names.prefetchSlot(h);
+    cur_.names.push_back(PendingName{cur_.terms.size(), name, h});
+    cur_.terms.push_back(FlatTerm{0, coef});
+    if (cur_.names.size() >= kMaxPendingNames) {
+      // A long line: its names so far are interned now, to keep the batch small.
+      finish(prev_);
+      intern(cur_);
+    }
+  }
+
+  void intern(Batch& b) {
+    for (const PendingName& p : b.names)
+      b.terms[p.term].name = sink_.names.intern(p.name, p.hash);
+    b.names.clear();
+  }
+
+  // Interns the batch's names, appends its lines and empties it.
+  void finish(Batch& b) {
+    intern(b);
+    const std::span<const FlatTerm> terms(b.terms);
+    for (const PendingLine& l : b.lines) {
+      lines_.push_back(toInvLine(terms.subspan(l.leftBegin, l.rightBegin - l.leftBegin),
+                                 terms.subspan(l.rightBegin, l.end - l.rightBegin), l.typ,
+                                 scratch_));
+    }
+    b.lines.clear();
+    b.terms.clear();
+  }
+
   void skipSpace() {
     std::size_t p = pos_;
     while (p < t_.size) {
@@ -125,7 +195,7 @@ class Scanner {
         if (!number()) return false;
       } else {
         if ((kClass[c] & kNoStart) != 0) return false;
-        sink_.terms.push_back(FlatTerm{sink_.names.intern(name()), 1});
+        pushTerm(name(), 1);
         skipSpace();
       }
       if (pos_ >= t_.size || t_.data[pos_] != '+') return true;
@@ -153,7 +223,7 @@ class Scanner {
       n = name();
       skipSpace();
     }
-    sink_.terms.push_back(FlatTerm{sink_.names.intern(n), static_cast<Coef>(value)});
+    pushTerm(n, static_cast<Coef>(value));
     return true;
   }
 
@@ -173,14 +243,17 @@ class Scanner {
 
   const Text& t_;
   SideSink& sink_;
+  std::vector<InvLine>& lines_;
   LineScratch scratch_;
+  Batch cur_;
+  Batch prev_;
   std::size_t pos_ = 0;
 };
 
 }  // namespace
 
 ScanResult scanItems(const Text& t, SideSink& sink, std::vector<InvLine>& lines) {
-  return Scanner(t, sink).items(lines);
+  return Scanner(t, sink, lines).items();
 }
 
 }  // namespace invelim
