@@ -27,26 +27,29 @@ std::uint32_t gcd(std::uint32_t a, std::uint32_t b) {
 
 void addScaledInto(Coef ka, std::span<const Term> a, Coef kb, std::span<const Term> b,
                    LinExpr& out) {
-  out.clear();
-  out.reserve(a.size() + b.size());
+  // Sized for the longest result and cut down at the end: the loop then writes through a
+  // pointer instead of checking the capacity for every term.
+  out.resize(a.size() + b.size());
+  Term* o = out.data();
   auto i = a.begin();
   auto j = b.begin();
   while (i != a.end() && j != b.end()) {
     if (i->name < j->name) {
-      out.push_back({i->name, wrapMul(ka, i->coef)});
+      *o++ = {i->name, wrapMul(ka, i->coef)};
       ++i;
     } else if (j->name < i->name) {
-      out.push_back({j->name, wrapMul(kb, j->coef)});
+      *o++ = {j->name, wrapMul(kb, j->coef)};
       ++j;
     } else {
       const Coef c = wrapAdd(wrapMul(ka, i->coef), wrapMul(kb, j->coef));
-      if (c != 0) out.push_back({i->name, c});
+      if (c != 0) *o++ = {i->name, c};
       ++i;
       ++j;
     }
   }
-  for (; i != a.end(); ++i) out.push_back({i->name, wrapMul(ka, i->coef)});
-  for (; j != b.end(); ++j) out.push_back({j->name, wrapMul(kb, j->coef)});
+  for (; i != a.end(); ++i) *o++ = {i->name, wrapMul(ka, i->coef)};
+  for (; j != b.end(); ++j) *o++ = {j->name, wrapMul(kb, j->coef)};
+  out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 // a - b is a + (-1)*b exactly, wrap-around included.

@@ -68,11 +68,36 @@ std::vector<SimpInv> refOstrel(const NameTable& names, const std::vector<InvLine
   return out;
 }
 
-const std::string kPool[] = {"x", "y", "z", "a.b", "a.c", "b.a", "p.q", "p.q.r", "a.b.c", "...", "q.len"};
 const Coef kLarge[] = {65536, -65536, 2147483647, -2147483647 - 1, 46341, 1073741824, 32768};
 
-std::vector<std::string> randomNames(std::mt19937& rng) {
-  std::vector<std::string> pool(std::begin(kPool), std::end(kPool));
+// The inputs of one family of rounds: the names to draw from, and how many lines and terms.
+struct Shape {
+  std::vector<std::string> pool;
+  std::size_t maxLines;
+  std::size_t maxTerms;
+  int rounds;
+};
+
+// Many dotted names with up to three dots, for long lines: definitions too long to be held
+// next to their pivot, expressions searched by halves, and long queues of waiting pivots.
+std::vector<std::string> widePool() {
+  std::vector<std::string> pool;
+  for (int i = 0; i < 20; ++i) {
+    pool.push_back("v" + std::to_string(i));
+    pool.push_back("d" + std::to_string(i) + ".f");
+    pool.push_back("d" + std::to_string(i) + ".g.h");
+    pool.push_back("e" + std::to_string(i) + ".f.g.h");
+  }
+  return pool;
+}
+
+const Shape kShapes[] = {
+    {{"x", "y", "z", "a.b", "a.c", "b.a", "p.q", "p.q.r", "a.b.c", "...", "q.len"}, 10, 4, 4000},
+    {widePool(), 12, 60, 300},
+};
+
+std::vector<std::string> randomNames(std::mt19937& rng, const std::vector<std::string>& all) {
+  std::vector<std::string> pool = all;
   std::shuffle(pool.begin(), pool.end(), rng);
   pool.resize(std::uniform_int_distribution<std::size_t>(2, pool.size())(rng));
   pool.push_back("");
@@ -80,13 +105,13 @@ std::vector<std::string> randomNames(std::mt19937& rng) {
 }
 
 std::vector<InvLine> randomLines(std::mt19937& rng, const std::vector<std::string>& pool,
-                                 const Vocab& vocab) {
-  std::vector<InvLine> lines(std::uniform_int_distribution<std::size_t>(0, 10)(rng));
+                                 const Vocab& vocab, const Shape& shape) {
+  std::vector<InvLine> lines(std::uniform_int_distribution<std::size_t>(0, shape.maxLines)(rng));
   for (InvLine& line : lines) {
     const unsigned kind = std::uniform_int_distribution<unsigned>(0, 9)(rng);
     line.typ = kind < 4 ? InvTyp::IDefinition : kind < 6 ? InvTyp::Invariant : InvTyp::ILEQ;
     std::map<NameId, std::uint32_t> sum;
-    const std::size_t terms = std::uniform_int_distribution<std::size_t>(1, 4)(rng);
+    const std::size_t terms = std::uniform_int_distribution<std::size_t>(1, shape.maxTerms)(rng);
     for (std::size_t i = 0; i < terms; ++i) {
       const std::string& name = pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(rng)];
       Coef c = std::uniform_int_distribution<Coef>(-4, 4)(rng);
@@ -102,27 +127,30 @@ std::vector<InvLine> randomLines(std::mt19937& rng, const std::vector<std::strin
 
 TEST(SimplifierProperty, MatchesTheFullSweep) {
   std::mt19937 rng(20261221);
-  for (int round = 0; round < 4000; ++round) {
-    SCOPED_TRACE(round);
-    const std::vector<std::string> pool = randomNames(rng);
-    notation::NamedExpr all;
-    for (const std::string& n : pool) all.push_back({n, 1});
-    const Vocab vocab({all});
-    const NameTable& names = vocab.table();
-    const std::vector<InvLine> lines = randomLines(rng, pool, vocab);
+  for (const Shape& shape : kShapes) {
+    for (int round = 0; round < shape.rounds; ++round) {
+      SCOPED_TRACE(shape.maxTerms);
+      SCOPED_TRACE(round);
+      const std::vector<std::string> pool = randomNames(rng, shape.pool);
+      notation::NamedExpr all;
+      for (const std::string& n : pool) all.push_back({n, 1});
+      const Vocab vocab({all});
+      const NameTable& names = vocab.table();
+      const std::vector<InvLine> lines = randomLines(rng, pool, vocab, shape);
 
-    const SplitLines split = splitByTyp(lines);
-    const std::vector<Pivot> pivots = choosePivots(dotCounts(names), split.definitions);
-    const std::vector<Pivot> refPivots = refChoosePivots(names, split.definitions);
-    ASSERT_EQ(pivots.size(), refPivots.size());
-    for (std::size_t j = 0; j < pivots.size(); ++j) {
-      ASSERT_EQ(pivots[j].name, refPivots[j].name);
-      ASSERT_EQ(pivots[j].definition, refPivots[j].definition);
+      const SplitLines split = splitByTyp(lines);
+      const std::vector<Pivot> pivots = choosePivots(dotCounts(names), split.definitions);
+      const std::vector<Pivot> refPivots = refChoosePivots(names, split.definitions);
+      ASSERT_EQ(pivots.size(), refPivots.size());
+      for (std::size_t j = 0; j < pivots.size(); ++j) {
+        ASSERT_EQ(pivots[j].name, refPivots[j].name);
+        ASSERT_EQ(pivots[j].definition, refPivots[j].definition);
+      }
+      std::vector<LinExpr> targets = split.equalities;
+      targets.insert(targets.end(), split.inequalities.begin(), split.inequalities.end());
+      ASSERT_EQ(vocab.show(applyPivots(pivots, targets)), vocab.show(refApplyPivots(pivots, targets)));
+      ASSERT_EQ(vocab.show(ostrel(names, lines)), vocab.show(refOstrel(names, lines)));
     }
-    std::vector<LinExpr> targets = split.equalities;
-    targets.insert(targets.end(), split.inequalities.begin(), split.inequalities.end());
-    ASSERT_EQ(vocab.show(applyPivots(pivots, targets)), vocab.show(refApplyPivots(pivots, targets)));
-    ASSERT_EQ(vocab.show(ostrel(names, lines)), vocab.show(refOstrel(names, lines)));
   }
 }
 
