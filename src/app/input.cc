@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "reader/syntax_error.h"
+
 namespace invelim {
 
 ReadResult readAll(int fd) {
@@ -95,20 +97,9 @@ std::optional<LineColumn> findInvalidUtf8(std::string_view text) {
     p += length;
   }
   if (p == end) return std::nullopt;
-  // Only now count the position, the way the reader does: LF starts a line, TAB goes to the next column
-  // 8k+1, every other character (lead byte) takes one column.
-  LineColumn at;
-  for (const auto* q = begin; q < p; ++q) {
-    if (*q == '\n') {
-      ++at.line;
-      at.column = 1;
-    } else if (*q == '\t') {
-      at.column += 8 - (at.column - 1) % 8;
-    } else if ((*q & 0xC0) != 0x80) {
-      ++at.column;
-    }
-  }
-  return at;
+  // Counted the way the reader counts the positions of its syntax errors.
+  const TextPosition at = positionAt(text, static_cast<std::size_t>(p - begin), "");
+  return LineColumn{at.line, at.column};
 }
 
 }  // namespace invelim

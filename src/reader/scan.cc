@@ -14,12 +14,13 @@ namespace {
 // Byte classes for the ASCII range; bytes from 128 on are decoded where it matters.
 enum : std::uint8_t { kSpace = 1, kStop = 2, kNoStart = 4 };
 
+// Taken from the character classes of the facility, so that both readings agree by construction.
 constexpr std::array<std::uint8_t, 256> kClass = [] {
   std::array<std::uint8_t, 256> c{};
-  for (unsigned b = 9; b <= 13; ++b) c[b] |= kSpace;
-  c[' '] |= kSpace;
-  for (char s : std::string_view(" \t\r\n()|")) c[static_cast<unsigned char>(s)] |= kStop;
-  for (char s : std::string_view("#*0123456789-()|")) c[static_cast<unsigned char>(s)] |= kNoStart;
+  for (char32_t b = 0; b < 0x80; ++b) {
+    c[b] = static_cast<std::uint8_t>((isWhiteSpace(b) ? kSpace : 0) | (isSymbolRest(b) ? 0 : kStop) |
+                                     (isSymbolStart(b) ? 0 : kNoStart));
+  }
   return c;
 }();
 

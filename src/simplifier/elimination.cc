@@ -1,21 +1,9 @@
 #include "simplifier/elimination.h"
 
-#include <algorithm>
-
 #include "simplifier/linexpr.h"
 #include "simplifier/wrap.h"
 
 namespace invelim {
-
-namespace {
-
-const Term* find(const LinExpr& e, NameId name) {
-  const auto it = std::lower_bound(e.begin(), e.end(), name,
-                                   [](const Term& t, NameId n) { return t.name < n; });
-  return it == e.end() || it->name != name ? nullptr : &*it;
-}
-
-}  // namespace
 
 void combineInto(Coef c, Coef v, std::span<const Term> d, const LinExpr& e, LinExpr& out) {
   if (v == c) return addScaledInto(1, e, -1, d, out);
@@ -28,11 +16,11 @@ void combineInto(Coef c, Coef v, std::span<const Term> d, const LinExpr& e, LinE
 }
 
 LinExpr elimVar(const Pivot& pivot, LinExpr e) {
-  const Term* v = find(e, pivot.name);
+  const Term* v = findTerm(e, pivot.name);
   if (v == nullptr) return e;
   const LinExpr& d = *pivot.definition;
   LinExpr out;
-  combineInto(find(d, pivot.name)->coef, v->coef, d, e, out);
+  combineInto(findTerm(d, pivot.name)->coef, v->coef, d, e, out);
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "simplifier/linexpr.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "simplifier/wrap.h"

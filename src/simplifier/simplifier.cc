@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "simplifier/elimination.h"
+#include "simplifier/linexpr.h"
 
 namespace invelim {
 
@@ -22,21 +23,6 @@ inline void prefetch(const void* p) {
 #else
   (void)p;
 #endif
-}
-
-// Expressions up to this length are searched from the front; most are a handful of terms.
-constexpr std::size_t kLinearFind = 16;
-
-const Term* find(std::span<const Term> e, NameId name) {
-  if (e.size() <= kLinearFind) {
-    for (const Term& t : e) {
-      if (t.name >= name) return t.name == name ? &t : nullptr;
-    }
-    return nullptr;
-  }
-  const auto it = std::lower_bound(e.begin(), e.end(), name,
-                                   [](const Term& t, NameId n) { return t.name < n; });
-  return it == e.end() || it->name != name ? nullptr : &*it;
 }
 
 // The pivots laid out for the sweep, one cache line per pivot: its name and, for the common
@@ -200,10 +186,10 @@ class Reducer {
     std::size_t next = 0;
     for (std::uint32_t j = queue_.pop(); j != kNoPivot; j = queue_.pop()) {
       const PivotTable::Entry& pivot = table_.entries[j];
-      const Term* v = find(*current, pivot.name);
+      const Term* v = findTerm(*current, pivot.name);
       if (v == nullptr) continue;
       const std::span<const Term> d = table_.definition(pivot);
-      combineInto(find(d, pivot.name)->coef, v->coef, d, *current, buffers_[next]);
+      combineInto(findTerm(d, pivot.name)->coef, v->coef, d, *current, buffers_[next]);
       current = &buffers_[next];
       next ^= 1;
       for (const Term& t : d)
