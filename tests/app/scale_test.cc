@@ -13,10 +13,10 @@ using namespace std::string_literals;
 
 const std::string kHeader = "(set-logic QF_LIA)\n\n";
 
-std::string repeat(std::string_view piece, std::size_t times) {
+std::string repeat(std::string_view unit, std::size_t times) {
   std::string text;
-  text.reserve(piece.size() * times);
-  for (std::size_t i = 0; i < times; ++i) text += piece;
+  text.reserve(unit.size() * times);
+  for (std::size_t i = 0; i < times; ++i) text += unit;
   return text;
 }
 
@@ -29,7 +29,10 @@ void expectRun(const std::string& input, const std::string& out) {
 }
 
 TEST(Scale, SideOfTenMillionTerms) {
-  expectRun("x" + repeat(" + x", 9999999) + " <= 1\n",
+  std::string input = "x";
+  input += repeat(" + x", 9999999);
+  input += " <= 1\n";
+  expectRun(input,
             kHeader + "(declare-fun x () Int) (assert (<= 0 x))\n(assert (<= 0 (+ 1 (* (~ 10000000) x))))\n\n");
 }
 
