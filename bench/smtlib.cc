@@ -39,18 +39,15 @@ Workload makeWorkload(std::size_t lines, std::size_t terms) {
 void BM_RenderSmtLib(benchmark::State& state) {
   const Workload w = makeWorkload(static_cast<std::size_t>(state.range(0)), 12);
   const Options options{state.range(1) != 0, false, false};
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    std::string block;
-    renderSmtLib(options, w.names, w.invariants, block, [&bytes](std::string& b) {
-      bytes += b.size();
-      b.clear();
-      return true;
-    });
-    bytes += block.size();
-    benchmark::DoNotOptimize(block.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  std::size_t total = 0;
+  const BlockSink sink{[](void* sum, std::string_view bytes) {
+                         *static_cast<std::size_t*>(sum) += bytes.size();
+                         benchmark::DoNotOptimize(bytes.data());
+                         return true;
+                       },
+                       &total};
+  for (auto _ : state) streamSmtLib(options, w.names, w.invariants, sink);
+  state.SetBytesProcessed(static_cast<std::int64_t>(total));
 }
 BENCHMARK(BM_RenderSmtLib)->Args({200000, 0})->Args({200000, 1})->Unit(benchmark::kMillisecond);
 

@@ -6,19 +6,15 @@
 
 namespace invelim {
 
-bool BlockWriter::flush(std::string& block) {
-  if (error_ != 0) {
-    block.clear();
-    return false;
-  }
+bool BlockWriter::write(std::string_view bytes) {
+  if (error_ != 0) return false;
   if (fd_ < 0) {
-    captured_ += block;
-    block.clear();
+    captured_ += bytes;
     return true;
   }
   std::size_t done = 0;
-  while (done < block.size()) {
-    ssize_t put = write(fd_, block.data() + done, block.size() - done);
+  while (done < bytes.size()) {
+    ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (put >= 0) {
       done += static_cast<std::size_t>(put);
     } else if (errno != EINTR) {
@@ -26,7 +22,6 @@ bool BlockWriter::flush(std::string& block) {
       break;
     }
   }
-  block.clear();
   return error_ == 0;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace invelim {
 
@@ -10,8 +11,8 @@ class BlockWriter {
  public:
   explicit BlockWriter(int fd) : fd_(fd) {}
 
-  /// Writes `block` and empties it; false once writing has failed (further blocks are dropped).
-  bool flush(std::string& block);
+  /// Writes all of `bytes`; false once writing has failed (further bytes are dropped).
+  bool write(std::string_view bytes);
 
   /// True once the reader of the output went away (a broken pipe).
   bool brokenPipe() const { return error_ == kBrokenPipe; }

@@ -16,10 +16,9 @@ std::optional<std::string> translateInput(std::string text, const Options& optio
   if (auto* error = std::get_if<SyntaxError>(&parsed)) return syntaxErrorText(*error);
   auto& input = std::get<ParsedInput>(parsed);
   auto result = ostrel(input.names, std::move(input.lines));
-  std::string block;
-  renderSmtLib(options, input.names, result, block, [&out](std::string& b) { return out.flush(b); });
-  block += '\n';
-  out.flush(block);
+  const BlockSink sink{[](void* writer, std::string_view bytes) { return static_cast<BlockWriter*>(writer)->write(bytes); },
+                       &out};
+  streamSmtLib(options, input.names, result, sink);
   return std::nullopt;
 }
 

@@ -1,12 +1,76 @@
 #include "smtlib/smtlib.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <limits>
+#include <cstring>
+#include <memory>
 
 namespace invelim {
 
 namespace {
+
+// The longest text written between two names: " (* (~ 2147483648) " before a name, or
+// " () Real) (assert (<= 0.0 " inside a declaration.
+constexpr std::size_t kMaxPiece = 32;
+static_assert(kMaxPiece <= kMinBlockSize);
+
+// A block of fixed capacity in front of a sink. It never grows: a text longer than the room left
+// sends the block first, and a name longer than a whole block goes to the sink straight from the
+// name table, so that nothing is allocated once the first byte has gone out.
+class BlockOut {
+ public:
+  BlockOut(BlockSink sink, std::size_t blockSize)
+      : capacity_(std::max(blockSize, kMinBlockSize)),
+        block_(std::make_unique_for_overwrite<char[]>(capacity_)),
+        cur_(block_.get()),
+        end_(block_.get() + capacity_),
+        sink_(sink) {}
+
+  // At least `n` <= kMaxPiece bytes of room at the returned position; `advance` takes what was used.
+  char* room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - cur_) < n) flush();
+    return cur_;
+  }
+  void advance(char* to) { cur_ = to; }
+
+  void piece(std::string_view text) {
+    char* at = room(text.size());
+    std::memcpy(at, text.data(), text.size());
+    cur_ = at + text.size();
+  }
+
+  void text(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(end_ - cur_)) {
+      flush();
+      if (text.size() > capacity_) {
+        send(text);
+        return;
+      }
+    }
+    std::memcpy(cur_, text.data(), text.size());
+    cur_ += text.size();
+  }
+
+  void flush() {
+    send({block_.get(), static_cast<std::size_t>(cur_ - block_.get())});
+    cur_ = block_.get();
+  }
+
+  bool stopped() const { return stopped_; }
+
+ private:
+  void send(std::string_view bytes) {
+    if (!stopped_ && !bytes.empty()) stopped_ = !sink_.write(sink_.context, bytes);
+  }
+
+  std::size_t capacity_;
+  std::unique_ptr<char[]> block_;
+  char* cur_;
+  char* end_;
+  BlockSink sink_;
+  bool stopped_ = false;
+};
 
 // The magnitude is taken in unsigned arithmetic so that -2147483648 has one too.
 std::uint32_t magnitude(Coef coef) {
@@ -14,104 +78,150 @@ std::uint32_t magnitude(Coef coef) {
   return coef < 0 ? 0u - bits : bits;
 }
 
-void appendDecimal(std::string& out, std::uint32_t value) {
-  char digits[10];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, static_cast<std::size_t>(end - digits));
+char* putChars(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
 }
+
+char* putDecimal(char* at, std::uint32_t value) { return std::to_chars(at, at + 10, value).ptr; }
+
+void putConstant(BlockOut& out, std::string_view suffix, Coef coef) {
+  char* at = out.room(kMaxPiece);
+  if (coef < 0) at = putChars(at, " (~ ");
+  else *at++ = ' ';
+  at = putDecimal(at, magnitude(coef));
+  at = putChars(at, suffix);
+  if (coef < 0) *at++ = ')';
+  out.advance(at);
+}
+
+// One operand of a sum with the blank in front of it.
+void putTerm(BlockOut& out, std::string_view suffix, const NameTable& names, Term term) {
+  if (term.name == kConstantId) {
+    putConstant(out, suffix, term.coef);
+    return;
+  }
+  char* at = out.room(kMaxPiece);
+  if (term.coef == 1) {
+    *at++ = ' ';
+  } else if (term.coef == -1) {
+    at = putChars(at, " (~ ");
+  } else {
+    at = putChars(at, term.coef < 0 ? " (* (~ " : " (* ");
+    at = putDecimal(at, magnitude(term.coef));
+    at = putChars(at, term.coef < 0 ? ") " : " ");
+  }
+  out.advance(at);
+  out.text(names[term.name]);
+  if (term.coef != 1) out.piece(")");
+}
+
+void putAssertion(BlockOut& out, std::string_view suffix, const NameTable& names, const SimpInv& invariant) {
+  out.piece("(assert (");
+  out.text(invariant.rel);
+  out.piece(" 0");
+  out.piece(suffix);
+  out.piece(" (+");
+  for (const Term& term : invariant.expr) putTerm(out, suffix, names, term);
+  out.piece(")))\n");
+}
+
+void putDeclaration(BlockOut& out, std::string_view suffix, std::string_view sort, std::string_view name) {
+  out.piece("(declare-fun ");
+  out.text(name);
+  char* at = out.room(kMaxPiece);
+  at = putChars(at, " () ");
+  at = putChars(at, sort);
+  at = putChars(at, ") (assert (<= 0");
+  at = putChars(at, suffix);
+  *at++ = ' ';
+  out.advance(at);
+  out.text(name);
+  out.piece("))\n");
+}
+
+void putHeader(BlockOut& out, const Options& options, const NameTable& names, const std::vector<NameId>& variables) {
+  if (options.plainMode) return;
+  out.piece(logicLine(options.realMode));
+  out.piece("\n\n");
+  const std::string_view suffix = numberSuffix(options.realMode);
+  const std::string_view sort = sortName(options.realMode);
+  for (const NameId id : variables) {
+    putDeclaration(out, suffix, sort, names[id]);
+    if (out.stopped()) return;
+  }
+}
+
+void putAssertions(BlockOut& out, std::string_view suffix, const NameTable& names,
+                   const std::vector<SimpInv>& invariants) {
+  for (const SimpInv& invariant : invariants) {
+    putAssertion(out, suffix, names, invariant);
+    if (out.stopped()) return;
+  }
+}
+
+bool appendTo(void* context, std::string_view bytes) {
+  static_cast<std::string*>(context)->append(bytes);
+  return true;
+}
+
+// The appending forms share the streaming code: a sink that appends to the string, through a small block.
+constexpr std::size_t kAppendBlock = 4096;
 
 }  // namespace
 
-void renderConstant(std::string& out, std::string_view suffix, Coef coef) {
-  if (coef < 0) out += "(~ ";
-  appendDecimal(out, magnitude(coef));
-  out += suffix;
-  if (coef < 0) out += ')';
-}
-
-void renderTerm(std::string& out, std::string_view suffix, const NameTable& names, Term term) {
-  if (term.name == kConstantId) {
-    renderConstant(out, suffix, term.coef);
-    return;
-  }
-  const std::string& name = names[term.name];
-  if (term.coef == 1) {
-    out += name;
-  } else if (term.coef == -1) {
-    out += "(~ ";
-    out += name;
-    out += ')';
-  } else {
-    out += term.coef < 0 ? "(* (~ " : "(* ";
-    appendDecimal(out, magnitude(term.coef));
-    out += term.coef < 0 ? ") " : " ";
-    out += name;
-    out += ')';
-  }
-}
-
-void renderAssertionOpen(std::string& out, std::string_view suffix, std::string_view rel) {
-  out += "(assert (";
-  out += rel;
-  out += " 0";
-  out += suffix;
-  out += " (+";
-}
-
-void renderAssertionClose(std::string& out) { out += ")))\n"; }
-
 void renderAssertion(std::string& out, std::string_view suffix, const NameTable& names, const SimpInv& invariant) {
-  renderAssertionOpen(out, suffix, invariant.rel);
-  for (const Term& term : invariant.expr) {
-    out += ' ';
-    renderTerm(out, suffix, names, term);
-  }
-  renderAssertionClose(out);
+  BlockOut block({appendTo, &out}, kAppendBlock);
+  putAssertion(block, suffix, names, invariant);
+  block.flush();
 }
 
 void renderAssertions(std::string& out, std::string_view suffix, const NameTable& names,
                       const std::vector<SimpInv>& invariants) {
-  for (const SimpInv& invariant : invariants) renderAssertion(out, suffix, names, invariant);
+  BlockOut block({appendTo, &out}, kAppendBlock);
+  putAssertions(block, suffix, names, invariants);
+  block.flush();
 }
 
 std::vector<NameId> collectVariables(const NameTable& names, const std::vector<SimpInv>& invariants) {
   std::vector<bool> seen(names.size(), false);
+  std::size_t count = 0;
   for (const SimpInv& invariant : invariants)
-    for (const Term& term : invariant.expr) seen[term.name] = true;
+    for (const Term& term : invariant.expr)
+      if (term.name != kConstantId && !seen[term.name]) {
+        seen[term.name] = true;
+        ++count;
+      }
   std::vector<NameId> ids;
+  ids.reserve(count);
   for (std::size_t id = 1; id < seen.size(); ++id)
     if (seen[id]) ids.push_back(static_cast<NameId>(id));
   return ids;
 }
 
-void renderDeclaration(std::string& out, std::string_view suffix, std::string_view sort, std::string_view name) {
-  out += "(declare-fun ";
-  out += name;
-  out += " () ";
-  out += sort;
-  out += ") (assert (<= 0";
-  out += suffix;
-  out += ' ';
-  out += name;
-  out += "))\n";
-}
-
 void renderHeader(std::string& out, const Options& options, const NameTable& names,
                   const std::vector<SimpInv>& invariants) {
-  if (options.plainMode) return;
-  out += logicLine(options.realMode);
-  out += "\n\n";
-  const std::string_view suffix = numberSuffix(options.realMode);
-  const std::string_view sort = sortName(options.realMode);
-  for (const NameId id : collectVariables(names, invariants)) renderDeclaration(out, suffix, sort, names[id]);
+  BlockOut block({appendTo, &out}, kAppendBlock);
+  putHeader(block, options, names, options.plainMode ? std::vector<NameId>{} : collectVariables(names, invariants));
+  block.flush();
 }
 
-std::string renderSmtLib(const Options& options, const NameTable& names,
-                         const std::vector<SimpInv>& invariants) {
+std::string renderSmtLib(const Options& options, const NameTable& names, const std::vector<SimpInv>& invariants) {
   std::string out;
-  renderSmtLib(options, names, invariants, out, [](std::string&) { return true; },
-               std::numeric_limits<std::size_t>::max());
+  streamSmtLib(options, names, invariants, {appendTo, &out}, kAppendBlock);
+  out.pop_back();
   return out;
+}
+
+bool streamSmtLib(const Options& options, const NameTable& names, const std::vector<SimpInv>& invariants,
+                  BlockSink sink, std::size_t blockSize) {
+  BlockOut out(sink, blockSize);
+  const std::vector<NameId> variables = options.plainMode ? std::vector<NameId>{} : collectVariables(names, invariants);
+  putHeader(out, options, names, variables);
+  if (!out.stopped()) putAssertions(out, numberSuffix(options.realMode), names, invariants);
+  out.piece("\n");
+  out.flush();
+  return !out.stopped();
 }
 
 }  // namespace invelim

@@ -21,18 +21,6 @@ constexpr std::string_view logicLine(bool realMode) {
   return realMode ? "(set-logic QF_LRA)" : "(set-logic QF_LIA)";
 }
 
-/// Appends the constant term with coefficient `coef`: its digits and `suffix`, negated with "(~ " when negative.
-void renderConstant(std::string& out, std::string_view suffix, Coef coef);
-
-/// Appends one entry of a sum: the constant term for the empty name, else the name with its coefficient.
-void renderTerm(std::string& out, std::string_view suffix, const NameTable& names, Term term);
-
-/// Appends the start of an assertion line up to and including the "(+" of its sum.
-void renderAssertionOpen(std::string& out, std::string_view suffix, std::string_view rel);
-
-/// Appends the end of an assertion line: the three closing parentheses and the line end.
-void renderAssertionClose(std::string& out);
-
 /// Appends one assertion line, with its line end.
 void renderAssertion(std::string& out, std::string_view suffix, const NameTable& names, const SimpInv& invariant);
 
@@ -43,47 +31,30 @@ void renderAssertions(std::string& out, std::string_view suffix, const NameTable
 /// The ids of the names that occur in the invariants, each once, ascending, without the empty name.
 std::vector<NameId> collectVariables(const NameTable& names, const std::vector<SimpInv>& invariants);
 
-/// Appends one declaration line with the variable's non-negativity assertion and the line end.
-void renderDeclaration(std::string& out, std::string_view suffix, std::string_view sort, std::string_view name);
-
 /// Appends the header: nothing in plain mode, else the logic line, an empty line and the declarations.
 void renderHeader(std::string& out, const Options& options, const NameTable& names,
                   const std::vector<SimpInv>& invariants);
 
 /// The whole output text, without the final line end.
-std::string renderSmtLib(const Options& options, const NameTable& names,
-                         const std::vector<SimpInv>& invariants);
+std::string renderSmtLib(const Options& options, const NameTable& names, const std::vector<SimpInv>& invariants);
 
-/// The same text, appended to `out` in pieces: whenever `out` has grown past `blockSize` bytes,
-/// `flush(out)` is called, which empties `out` and returns false to stop the rendering early.
-/// What is left in `out` at the end is not flushed.
-template <class Flush>
-void renderSmtLib(const Options& options, const NameTable& names,
-                  const std::vector<SimpInv>& invariants, std::string& out, Flush&& flush,
-                  std::size_t blockSize = std::size_t{1} << 20) {
-  // Checked after every declaration and every term, so that neither many lines nor one long line
-  // make the buffer grow much beyond the block size.
-  const auto keepGoing = [&]() -> bool { return out.size() <= blockSize || flush(out); };
-  const std::string_view suffix = numberSuffix(options.realMode);
-  if (!options.plainMode) {
-    out += logicLine(options.realMode);
-    out += "\n\n";
-    const std::string_view sort = sortName(options.realMode);
-    for (const NameId id : collectVariables(names, invariants)) {
-      renderDeclaration(out, suffix, sort, names[id]);
-      if (!keepGoing()) return;
-    }
-  }
-  for (const SimpInv& invariant : invariants) {
-    renderAssertionOpen(out, suffix, invariant.rel);
-    for (const Term& term : invariant.expr) {
-      out += ' ';
-      renderTerm(out, suffix, names, term);
-      if (!keepGoing()) return;
-    }
-    renderAssertionClose(out);
-    if (!keepGoing()) return;
-  }
-}
+/// Where streamed output goes: `write(context, bytes)` takes the bytes and returns false to stop the stream.
+struct BlockSink {
+  bool (*write)(void* context, std::string_view bytes);
+  void* context;
+};
+
+/// The size of the blocks that the program streams its output in.
+inline constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+/// The smallest block that streaming uses, whatever it is asked for.
+inline constexpr std::size_t kMinBlockSize = 64;
+
+/// Streams the whole output text and its final line end to `sink`, in blocks of at most
+/// max(`blockSize`, kMinBlockSize) bytes; a name longer than a block goes to the sink on its own.
+/// All memory is taken before the first write, so std::bad_alloc comes before any output or never.
+/// Returns false when the sink stopped the stream.
+bool streamSmtLib(const Options& options, const NameTable& names, const std::vector<SimpInv>& invariants,
+                  BlockSink sink, std::size_t blockSize = kBlockSize);
 
 }  // namespace invelim

@@ -10,8 +10,11 @@
 namespace invelim {
 namespace {
 
+// Longer than the smallest block, so that streaming has to write it on its own.
+const std::string kLongName(200, 'n');
+
 // One table for every test, sorted bytewise like the reader's.
-const NameTable kNames{{"", "A", "B", "a", "a.b", "a:b#c", "ab", "b", "x", "x1", "y", "z"}};
+const NameTable kNames{{"", "A", "B", "a", "a.b", "a:b#c", "ab", "b", kLongName, "x", "x1", "y", "z"}};
 
 NameId id(const std::string& name) {
   const auto it = std::lower_bound(kNames.names.begin(), kNames.names.end(), name);
@@ -97,7 +100,7 @@ TEST(CollectVariables, EachNameOnceInNameOrderWithoutConstant) {
   EXPECT_EQ(got, (std::vector<std::string>{"B", "a", "a.b", "ab", "x", "x1"}));
 }
 
-const std::vector<SimpInv> kInputB = {
+const std::vector<SimpInv> kEqualityAndInequality = {
     inv(kRelEq, {{"", 3}, {"A", -1}, {"z", 1}}),
     inv(kRelLeq, {{"", 7}, {"x", -1}, {"y", -2}, {"z", -1}}),
 };
@@ -110,7 +113,7 @@ TEST(RenderSmtLib, WholeTextInEveryMode) {
     std::string text;
   };
   const Case kCases[] = {
-      {false, false, kInputB,
+      {false, false, kEqualityAndInequality,
        "(set-logic QF_LIA)\n"
        "\n"
        "(declare-fun A () Int) (assert (<= 0 A))\n"
@@ -119,7 +122,7 @@ TEST(RenderSmtLib, WholeTextInEveryMode) {
        "(declare-fun z () Int) (assert (<= 0 z))\n"
        "(assert (= 0 (+ 3 (~ A) z)))\n"
        "(assert (<= 0 (+ 7 (~ x) (* (~ 2) y) (~ z))))\n"},
-      {true, false, kInputB,
+      {true, false, kEqualityAndInequality,
        "(set-logic QF_LRA)\n"
        "\n"
        "(declare-fun A () Real) (assert (<= 0.0 A))\n"
@@ -128,10 +131,10 @@ TEST(RenderSmtLib, WholeTextInEveryMode) {
        "(declare-fun z () Real) (assert (<= 0.0 z))\n"
        "(assert (= 0.0 (+ 3.0 (~ A) z)))\n"
        "(assert (<= 0.0 (+ 7.0 (~ x) (* (~ 2) y) (~ z))))\n"},
-      {false, true, kInputB,
+      {false, true, kEqualityAndInequality,
        "(assert (= 0 (+ 3 (~ A) z)))\n"
        "(assert (<= 0 (+ 7 (~ x) (* (~ 2) y) (~ z))))\n"},
-      {true, true, kInputB,
+      {true, true, kEqualityAndInequality,
        "(assert (= 0.0 (+ 3.0 (~ A) z)))\n"
        "(assert (<= 0.0 (+ 7.0 (~ x) (* (~ 2) y) (~ z))))\n"},
       {false, false, {}, "(set-logic QF_LIA)\n\n"},
@@ -154,46 +157,50 @@ TEST(RenderSmtLib, WholeTextInEveryMode) {
   }
 }
 
-TEST(RenderSmtLib, StreamingGivesTheSameText) {
-  std::vector<SimpInv> invariants = kInputB;
+struct Streamed {
+  std::string text;
+  std::vector<std::string> blocks;
+  bool accept = true;
+};
+
+bool record(void* context, std::string_view bytes) {
+  auto& streamed = *static_cast<Streamed*>(context);
+  streamed.text += bytes;
+  streamed.blocks.emplace_back(bytes);
+  return streamed.accept;
+}
+
+TEST(StreamSmtLib, SameTextInBlocksOfAnySize) {
+  std::vector<SimpInv> invariants = kEqualityAndInequality;
   invariants.push_back(inv(kRelEq, {}));
-  invariants.push_back(inv(kRelLeq, {{"", kMin}, {"a.b", 5}, {"x1", -1}}));
+  invariants.push_back(inv(kRelLeq, {{"", kMin}, {"a.b", 5}, {kLongName, -1}, {"x1", -1}}));
+  invariants.push_back(inv(kRelLeq, {{kLongName, 1}}));
   for (const Options options : {Options{false, false, false}, Options{true, true, false}}) {
-    const std::string whole = renderSmtLib(options, kNames, invariants);
-    for (const std::size_t blockSize : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{100}}) {
+    const std::string whole = renderSmtLib(options, kNames, invariants) + "\n";
+    for (const std::size_t blockSize : {std::size_t{0}, kMinBlockSize, kMinBlockSize + 1, std::size_t{100},
+                                        std::size_t{1000}, kBlockSize}) {
       SCOPED_TRACE(blockSize);
-      std::string streamed, block;
-      std::size_t flushes = 0;
-      renderSmtLib(options, kNames, invariants, block,
-                   [&](std::string& b) {
-                     EXPECT_GT(b.size(), blockSize);
-                     streamed += b;
-                     b.clear();
-                     ++flushes;
-                     return true;
-                   },
-                   blockSize);
-      EXPECT_EQ(streamed + block, whole);
-      EXPECT_LE(block.size(), blockSize);
-      if (blockSize < 100) {
-        EXPECT_GT(flushes, 1u);
+      Streamed streamed;
+      EXPECT_TRUE(streamSmtLib(options, kNames, invariants, {record, &streamed}, blockSize));
+      EXPECT_EQ(streamed.text, whole);
+      for (const std::string& block : streamed.blocks) {
+        EXPECT_FALSE(block.empty());
+        if (block != kLongName) {
+          EXPECT_LE(block.size(), std::max(blockSize, kMinBlockSize));
+        }
+      }
+      if (blockSize <= 100) {
+        EXPECT_GT(streamed.blocks.size(), 4u);
       }
     }
   }
 }
 
-TEST(RenderSmtLib, StreamingStopsWhenFlushRefuses) {
-  std::string block;
-  std::size_t flushes = 0;
-  renderSmtLib(Options{}, kNames, kInputB, block,
-               [&](std::string& b) {
-                 b.clear();
-                 ++flushes;
-                 return false;
-               },
-               1);
-  EXPECT_EQ(flushes, 1u);
-  EXPECT_EQ(block, "");
+TEST(StreamSmtLib, StopsWhenTheSinkRefuses) {
+  Streamed streamed;
+  streamed.accept = false;
+  EXPECT_FALSE(streamSmtLib(Options{}, kNames, kEqualityAndInequality, {record, &streamed}, 0));
+  EXPECT_EQ(streamed.blocks.size(), 1u);
 }
 
 }  // namespace
