@@ -42,12 +42,19 @@ TEST(ReaderScale, AMillionLines) {
   const auto& p = std::get<ParsedInput>(r);
   ASSERT_EQ(p.lines.size(), 1000000u);
   ASSERT_EQ(p.names.size(), 5001u);
-  const InvLine& last = p.lines.back();
-  EXPECT_EQ(last.typ, InvTyp::ILEQ);
-  ASSERT_EQ(last.expr.size(), 2u);
-  EXPECT_EQ(last.expr[0], (Term{kConstantId, 999999}));
-  EXPECT_EQ(p.names[last.expr[1].name], "q.n4999");
-  EXPECT_EQ(last.expr[1].coef, -1);
+  // Every line, in its place: a fault in batching or ordering shows wherever it falls.
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < p.lines.size(); ++i) {
+    const InvLine& line = p.lines[i];
+    const std::string name = std::to_string(i % 5000).insert(0, "q.n");
+    // The constant 0 of the first line is no entry.
+    const std::size_t named = i == 0 ? 0 : 1;
+    const bool right = line.typ == InvTyp::ILEQ && line.expr.size() == named + 1 &&
+                       (i == 0 || line.expr[0] == Term{kConstantId, static_cast<Coef>(i)}) &&
+                       line.expr[named].coef == -1 && p.names[line.expr[named].name] == name;
+    if (!right && wrong++ == 0) ADD_FAILURE() << "line " << i + 1 << " differs";
+  }
+  EXPECT_EQ(wrong, 0u);
   // An error on the last line is counted in lines.
   text += "x )";
   EXPECT_EQ(test::errorOf(text), "\"(stdin)\" (line 1000001, column 3):\nunexpected \")\"\n"
