@@ -96,16 +96,101 @@ TEST(Frame, FailedWriteIsReported) {
   EXPECT_EQ(r.status, 1);
 }
 
-TEST(Frame, OutOfMemoryIsReported) {
+// Memory limits are found from the program's own needs, so that the tests do not depend on how much
+// address space the machine or the test runner leaves.
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+const std::string kOutOfMemory = "invelim: out of memory\n";
+
+RunResult runWithin(std::size_t limit, const std::vector<std::string>& args, const std::string& input) {
+  return runProcess(binaryPath(), "invelim", args, input, false, limit);
+}
+
+// The smallest address space, to a MiB, in which the run gives `out`; the runs are assumed to succeed
+// in every larger one.
+std::size_t smallestAddressSpace(const std::vector<std::string>& args, const std::string& input,
+                                 const std::string& out) {
+  std::size_t fails = 0, succeeds = std::size_t{4} << 30;
+  while (succeeds - fails > kMiB) {
+    const std::size_t mid = (fails + succeeds) / 2;
+    const RunResult r = runWithin(mid, args, input);
+    (r.status == 0 && r.out == out ? succeeds : fails) = mid;
+  }
+  return succeeds;
+}
+
+// The loader of a program that gets too little address space fails before the program runs.
+bool didNotStart(const RunResult& r) {
+  return r.status == 127 && r.err.find("error while loading shared libraries") != std::string::npos;
+}
+
+// Runs under every limit from `need` - `below` up to `need` in steps of `step`: each run either writes
+// the whole output or reports exhausted memory and writes nothing. Returns how many reported it.
+std::size_t expectWholeOutputOrNone(std::size_t need, std::size_t below, std::size_t step,
+                                    const std::vector<std::string>& args, const std::string& input,
+                                    const std::string& out) {
+  std::size_t reported = 0;
+  for (std::size_t limit = need > below ? need - below : step; limit < need; limit += step) {
+    SCOPED_TRACE(limit);
+    const RunResult r = runWithin(limit, args, input);
+    if (didNotStart(r)) continue;
+    if (r.status == 0) {
+      EXPECT_TRUE(r.out == out) << "output of " << r.out.size() << " bytes instead of " << out.size();
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_EQ(r.out.size(), 0u);
+      EXPECT_EQ(r.err, kOutOfMemory);
+      EXPECT_EQ(r.status, 1);
+      ++reported;
+    }
+  }
+  return reported;
+}
+
+const std::string kSmallInput = "x <= 1\n";
+const std::string kSmallOutput = "(set-logic QF_LIA)\n\n(declare-fun x () Int) (assert (<= 0 x))\n(assert (<= 0 (+ 1 (~ x))))\n\n";
+
+TEST(OutOfMemory, InputLargerThanTheAddressSpaceIsReported) {
 #ifdef INVELIM_SANITIZED
-  GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit here allows";
 #endif
-  // 64 MiB of input cannot be held within a 48 MiB address space.
-  RunResult r = runProcess("/bin/sh", "sh", {"-c", "ulimit -v 49152; exec \"$0\"", binaryPath()},
-                           std::string(std::size_t{64} << 20, ' '));
+  const std::size_t footprint = smallestAddressSpace({}, kSmallInput, kSmallOutput);
+  // 64 MiB of input cannot be held in 16 MiB more than a small run needs.
+  const RunResult r = runWithin(footprint + 16 * kMiB, {}, std::string(64 * kMiB, ' '));
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "invelim: out of memory\n");
+  EXPECT_EQ(r.err, kOutOfMemory);
   EXPECT_EQ(r.status, 1);
+}
+
+TEST(OutOfMemory, OutputIsWholeOrNotBegun) {
+#ifdef INVELIM_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit here allows";
+#endif
+  // More than a block of declarations comes before the long name, which is written three times.
+  std::string input, declarations, assertions;
+  for (int i = 0; i < 30000; ++i) {
+    const std::string name = std::to_string(100000 + i).insert(0, 1, 'a');
+    input.append(name).append(" <= 1\n");
+    declarations.append("(declare-fun ").append(name).append(" () Int) (assert (<= 0 ").append(name).append("))\n");
+    assertions.append("(assert (<= 0 (+ 1 (~ ").append(name).append("))))\n");
+  }
+  const std::string name(20000000, 'z');
+  input.append(name).append(" <= 1\n");
+  declarations.append("(declare-fun ").append(name).append(" () Int) (assert (<= 0 ").append(name).append("))\n");
+  assertions.append("(assert (<= 0 (+ 1 (~ ").append(name).append("))))\n");
+  std::string out = "(set-logic QF_LIA)\n\n";
+  out.append(declarations).append(assertions).append("\n");
+  const std::size_t need = smallestAddressSpace({}, input, out);
+  EXPECT_GT(expectWholeOutputOrNone(need, 64 * kMiB, 2 * kMiB, {}, input, out), 0u);
+}
+
+TEST(OutOfMemory, LongArgumentListIsReported) {
+#ifdef INVELIM_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit here allows";
+#endif
+  const std::vector<std::string> args(120000, "a");
+  const std::size_t need = smallestAddressSpace(args, kSmallInput, kSmallOutput);
+  EXPECT_GT(expectWholeOutputOrNone(need, 8 * kMiB, kMiB / 4, args, kSmallInput, kSmallOutput), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,10 +36,10 @@ inline std::string testsDir() {
 
 /// Runs `path` with argv[0] = `argv0` and the further `args`, feeding `input` to its standard input and
 /// collecting both output streams. With `keepStdinOpen`, standard input never ends: the child sees
-/// neither data nor end of file.
+/// neither data nor end of file. A nonzero `addressSpaceLimit` caps the child's address space (bytes).
 inline RunResult runProcess(const std::string& path, const std::string& argv0,
                             const std::vector<std::string>& args, const std::string& input,
-                            bool keepStdinOpen = false) {
+                            bool keepStdinOpen = false, std::size_t addressSpaceLimit = 0) {
   int inPipe[2], outPipe[2], errPipe[2];
   if (pipe(inPipe) != 0 || pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
   pid_t pid = fork();
@@ -51,6 +52,10 @@ inline RunResult runProcess(const std::string& path, const std::string& argv0,
     argv.push_back(const_cast<char*>(argv0.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    if (addressSpaceLimit != 0) {
+      const rlimit limit{addressSpaceLimit, addressSpaceLimit};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    }
     execv(path.c_str(), argv.data());
     _exit(127);
   }
