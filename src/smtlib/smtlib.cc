@@ -85,7 +85,7 @@ char* putChars(char* at, std::string_view text) {
 
 char* putDecimal(char* at, std::uint32_t value) { return std::to_chars(at, at + 10, value).ptr; }
 
-void putConstant(BlockOut& out, std::string_view suffix, Coef coef) {
+void renderConstant(BlockOut& out, std::string_view suffix, Coef coef) {
   char* at = out.room(kMaxPiece);
   if (coef < 0) at = putChars(at, " (~ ");
   else *at++ = ' ';
@@ -96,9 +96,9 @@ void putConstant(BlockOut& out, std::string_view suffix, Coef coef) {
 }
 
 // One operand of a sum with the blank in front of it.
-void putTerm(BlockOut& out, std::string_view suffix, const NameTable& names, Term term) {
+void renderTerm(BlockOut& out, std::string_view suffix, const NameTable& names, Term term) {
   if (term.name == kConstantId) {
-    putConstant(out, suffix, term.coef);
+    renderConstant(out, suffix, term.coef);
     return;
   }
   char* at = out.room(kMaxPiece);
@@ -122,11 +122,11 @@ void putAssertion(BlockOut& out, std::string_view suffix, const NameTable& names
   out.piece(" 0");
   out.piece(suffix);
   out.piece(" (+");
-  for (const Term& term : invariant.expr) putTerm(out, suffix, names, term);
+  for (const Term& term : invariant.expr) renderTerm(out, suffix, names, term);
   out.piece(")))\n");
 }
 
-void putDeclaration(BlockOut& out, std::string_view suffix, std::string_view sort, std::string_view name) {
+void renderDeclaration(BlockOut& out, std::string_view suffix, std::string_view sort, std::string_view name) {
   out.piece("(declare-fun ");
   out.text(name);
   char* at = out.room(kMaxPiece);
@@ -147,7 +147,7 @@ void putHeader(BlockOut& out, const Options& options, const NameTable& names, co
   const std::string_view suffix = numberSuffix(options.realMode);
   const std::string_view sort = sortName(options.realMode);
   for (const NameId id : variables) {
-    putDeclaration(out, suffix, sort, names[id]);
+    renderDeclaration(out, suffix, sort, names[id]);
     if (out.stopped()) return;
   }
 }
