@@ -1,71 +1,10 @@
 #include "reader/records.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <utility>
 
 namespace invelim {
-
-// Arena index 0 is never an entry, so that no slot in use is 0.
-NameInterner::NameInterner() : slots_(1024, 0), mask_(1023), arena_(1, 0) {}
-
-std::uint32_t NameInterner::add(std::string_view name, std::uint64_t tag, std::size_t slot) {
-  const auto id = static_cast<std::uint32_t>(count_++);
-  const std::size_t at = arena_.size();
-  if (name.size() > kInlineMax) {
-    arena_.push_back(id | (kLong << 32));
-    arena_.push_back(long_.size());
-    long_.emplace_back(name);
-  } else {
-    arena_.push_back(id | (std::uint64_t{name.size()} << 32));
-    arena_.resize(at + 1 + (name.size() + 7) / 8, 0);
-    std::memcpy(arena_.data() + at + 1, name.data(), name.size());
-  }
-  slots_[slot] = (std::uint64_t{at} << kTagBits) | tag;
-  if (count_ * 2 > slots_.size()) {
-    // Keep the table at most half full.
-    std::vector<std::uint64_t> old(slots_.size() * 2, 0);
-    old.swap(slots_);
-    mask_ = slots_.size() - 1;
-    for (const std::uint64_t s : old) {
-      if (s == 0) continue;
-      std::size_t next = 0;
-      std::size_t i = hashOf(entryName(s >> kTagBits, next)) & mask_;
-      while (slots_[i] != 0) i = (i + 1) & mask_;
-      slots_[i] = s;
-    }
-  }
-  return id;
-}
-
-std::string_view NameInterner::entryName(std::size_t at, std::size_t& next) const {
-  const std::uint64_t size = arena_[at] >> 32;
-  if (size == kLong) {
-    next = at + 2;
-    return long_[arena_[at + 1]];
-  }
-  next = at + 1 + (size + 7) / 8;
-  return {reinterpret_cast<const char*>(arena_.data() + at + 1), size};
-}
-
-std::vector<std::string> NameInterner::takeNames() {
-  std::vector<std::string> names;
-  names.reserve(count_);
-  names.emplace_back();
-  // Entries lie in the arena in id order.
-  for (std::size_t at = 1; at < arena_.size();) {
-    std::size_t next = 0;
-    const std::string_view name = entryName(at, next);
-    if (name.size() > kInlineMax)
-      names.push_back(std::move(long_[arena_[at + 1]]));
-    else
-      names.emplace_back(name);
-    at = next;
-  }
-  *this = NameInterner();
-  return names;
-}
 
 namespace {
 
