@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "reader/syntax_error.h"
+#include "reader/text.h"
 
 namespace invelim {
 
@@ -51,36 +52,10 @@ void normalizeLineEnds(std::string& text) {
   text.resize(write);
 }
 
-namespace {
-
-// Length of the well-formed UTF-8 sequence at `p`, or 0 when it is ill-formed (RFC 3629: no overlong forms,
-// no surrogates, nothing above U+10FFFF, no truncation, no stray continuation byte).
-std::size_t sequenceLength(const unsigned char* p, const unsigned char* end) {
-  unsigned char b = p[0];
-  auto avail = static_cast<std::size_t>(end - p);
-  auto cont = [&](std::size_t i) { return i < avail && (p[i] & 0xC0) == 0x80; };
-  if (b < 0x80) return 1;
-  if (b >= 0xC2 && b <= 0xDF) return cont(1) ? 2 : 0;
-  if (b >= 0xE0 && b <= 0xEF) {
-    if (!cont(1) || !cont(2)) return 0;
-    if (b == 0xE0 && p[1] < 0xA0) return 0;  // overlong
-    if (b == 0xED && p[1] >= 0xA0) return 0;  // surrogate
-    return 3;
-  }
-  if (b >= 0xF0 && b <= 0xF4) {
-    if (!cont(1) || !cont(2) || !cont(3)) return 0;
-    if (b == 0xF0 && p[1] < 0x90) return 0;  // overlong
-    if (b == 0xF4 && p[1] >= 0x90) return 0;  // above U+10FFFF
-    return 4;
-  }
-  return 0;
-}
-
-}  // namespace
-
 std::optional<LineColumn> findInvalidUtf8(std::string_view text) {
-  const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = begin + text.size();
+  const Text t = textOf(text);
+  const unsigned char* const begin = t.data;
+  const unsigned char* const end = begin + t.size;
   const auto* p = begin;
   while (p < end) {
     // Eight ASCII bytes at a time: the common case of generated input.
@@ -92,9 +67,9 @@ std::optional<LineColumn> findInvalidUtf8(std::string_view text) {
         continue;
       }
     }
-    std::size_t length = sequenceLength(p, end);
-    if (length == 0) break;
-    p += length;
+    const Char c = decodeAt(t, static_cast<std::size_t>(p - begin));
+    if (isIllFormed(c)) break;
+    p += c.size;
   }
   if (p == end) return std::nullopt;
   // Counted the way the reader counts the positions of its syntax errors.
