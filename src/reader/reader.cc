@@ -29,11 +29,15 @@ std::variant<ParsedInput, SyntaxError> parseInv(std::string_view text, std::stri
                                             : parseItemsFrom(t, scanned.itemStart, sink, records);
   if (!r.ok) return toSyntaxError(r.error, text, sourceName);
   // Not reached while the scanner and the parser agree; the parser's reading is the reference.
-  SideSink again;
-  std::vector<InvRecord> all;
-  const Outcome<Unit> whole = parseItems(t, again, all);
-  if (!whole.ok) return toSyntaxError(whole.error, text, sourceName);
-  return buildRecords(again.names, again.terms, all);
+  return parseInvByFacility(text, sourceName);
+}
+
+std::variant<ParsedInput, SyntaxError> parseInvByFacility(std::string_view text, std::string_view sourceName) {
+  SideSink sink;
+  std::vector<InvRecord> records;
+  const Outcome<Unit> r = parseItems(textOf(text), sink, records);
+  if (!r.ok) return toSyntaxError(r.error, text, sourceName);
+  return buildRecords(sink.names, sink.terms, records);
 }
 
 }  // namespace invelim

@@ -13,4 +13,7 @@ namespace invelim {
 /// Parse the whole text (valid UTF-8, CR LF already read as LF). `sourceName` opens the error text.
 std::variant<ParsedInput, SyntaxError> parseInv(std::string_view text, std::string_view sourceName);
 
+/// The same reading by the parsing facility alone, without the scanner: slower, the reference.
+std::variant<ParsedInput, SyntaxError> parseInvByFacility(std::string_view text, std::string_view sourceName);
+
 }  // namespace invelim
