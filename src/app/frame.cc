@@ -1,7 +1,11 @@
 #include "app/frame.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <exception>
 #include <new>
+#include <random>
 #include <utility>
 
 #include "app/input.h"
@@ -11,6 +15,20 @@
 namespace invelim {
 
 namespace {
+
+// A fresh key for the name hash of one run. Should the platform have no source of randomness,
+// the clock and the place of the stack (randomised by the loader) stand in for it.
+HashKey drawHashKey() {
+  try {
+    std::random_device device;
+    const auto word = [&device] { return (std::uint64_t{device()} << 32) ^ device(); };
+    return HashKey{word(), word()};
+  } catch (const std::exception&) {
+    const int here = 0;
+    return HashKey{static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()),
+                   static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&here))};
+  }
+}
 
 RunOutcome failed(std::string_view program, std::string_view text) {
   RunOutcome outcome{1, std::string(program)};
@@ -36,7 +54,7 @@ RunOutcome runOnInput(std::string_view program, const Options& options, std::str
       return failed(program, "(stdin): invalid UTF-8 at line " + std::to_string(bad->line) + ", column " +
                                  std::to_string(bad->column));
     }
-    if (auto failure = translateInput(std::move(input), options, out)) {
+    if (auto failure = translateInput(std::move(input), options, out, drawHashKey())) {
       return {1, userErrorReport(program, *failure)};
     }
   } catch (const std::bad_alloc&) {

@@ -9,8 +9,9 @@
 
 namespace invelim {
 
-std::optional<std::string> translateInput(std::string text, const Options& options, BlockWriter& out) {
-  auto parsed = parseInv(text, sourceName);
+std::optional<std::string> translateInput(std::string text, const Options& options, BlockWriter& out,
+                                          const HashKey& key) {
+  auto parsed = parseInv(text, sourceName, key);
   // The names are the reader's own copies: the input is not needed any more.
   std::string().swap(text);
   if (auto* error = std::get_if<SyntaxError>(&parsed)) return syntaxErrorText(*error);

@@ -7,6 +7,7 @@
 
 #include "app/output.h"
 #include "model/model.h"
+#include "reader/names.h"
 
 namespace invelim {
 
@@ -15,6 +16,8 @@ inline constexpr std::string_view sourceName = "(stdin)";
 
 /// Parses `text` (released once parsed); on a syntax error returns its text and writes nothing.
 /// Otherwise simplifies and writes the whole output, final line end included, to `out`.
-std::optional<std::string> translateInput(std::string text, const Options& options, BlockWriter& out);
+/// `key` keys the reader's name hash (the output does not depend on it).
+std::optional<std::string> translateInput(std::string text, const Options& options, BlockWriter& out,
+                                          const HashKey& key = {});
 
 }  // namespace invelim

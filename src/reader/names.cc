@@ -1,5 +1,6 @@
 #include "reader/names.h"
 
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -19,34 +20,84 @@ std::uint32_t load32(const char* p) {
   return w;
 }
 
-std::uint64_t mix(std::uint64_t h, std::uint64_t w) {
-  h = (h ^ w) * 0x9E3779B97F4A7C15u;
-  return h ^ (h >> 29);
+std::uint64_t rotl(std::uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
+
+// Eight bytes as a little-endian number, as SipHash reads its input.
+std::uint64_t loadLittle64(const char* p) {
+  std::uint64_t w = load64(p);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
 }
+
+// The last n % 8 bytes of a name of n >= 8 bytes, as a little-endian number.
+std::uint64_t tailOfLong(const char* d, std::size_t n) {
+  const std::size_t r = n % 8;
+  return r == 0 ? 0 : loadLittle64(d + n - 8) >> (64 - 8 * r);
+}
+
+// All bytes of a name of n < 8 bytes, as a little-endian number: overlapping loads put the
+// same byte at the same place, so or-ing them is exact.
+std::uint64_t tailOfShort(const char* d, std::size_t n) {
+  const auto byte = [d](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(d[i])}; };
+  if (n >= 4) {
+    const auto low = [](const char* p) {
+      std::uint32_t w = load32(p);
+      if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap32(w);
+      return std::uint64_t{w};
+    };
+    return low(d) | (low(d + n - 4) << (8 * (n - 4)));
+  }
+  if (n == 0) return 0;
+  return byte(0) | (byte(n / 2) << (8 * (n / 2))) | (byte(n - 1) << (8 * (n - 1)));
+}
+
+struct SipState {
+  std::uint64_t v0, v1, v2, v3;
+  void round() {
+    v0 += v1;
+    v1 = rotl(v1, 13);
+    v1 ^= v0;
+    v0 = rotl(v0, 32);
+    v2 += v3;
+    v3 = rotl(v3, 16);
+    v3 ^= v2;
+    v0 += v3;
+    v3 = rotl(v3, 21);
+    v3 ^= v0;
+    v2 += v1;
+    v1 = rotl(v1, 17);
+    v1 ^= v2;
+    v2 = rotl(v2, 32);
+  }
+  template <int C>
+  void absorb(std::uint64_t m) {
+    v3 ^= m;
+    for (int i = 0; i < C; ++i) round();
+    v0 ^= m;
+  }
+};
 
 }  // namespace
 
-// Arena index 0 is never an entry, so that no slot in use is 0.
-NameInterner::NameInterner() : slots_(1024, 0), mask_(1023), arena_(1, 0) {}
-
-std::uint64_t NameInterner::hashOf(std::string_view name) {
-  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15u;
-  const char* d = name.data();
-  const std::size_t n = name.size();
-  std::uint64_t h = n * kMul;
-  if (n >= 8) {
-    std::size_t i = 0;
-    for (; i + 8 < n; i += 8) h = mix(h, load64(d + i));
-    h = mix(h, load64(d + n - 8));  // the last eight bytes, overlapping the previous word
-  } else if (n >= 4) {
-    h = mix(h, (std::uint64_t{load32(d)} << 32) | load32(d + n - 4));
-  } else if (n > 0) {
-    const auto b = [d](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(d[i])}; };
-    h = mix(h, (b(0) << 16) | (b(n / 2) << 8) | b(n - 1));
-  }
-  h ^= h >> 32;
-  return h * kMul ^ (h >> 29);
+template <int C, int D>
+std::uint64_t sipHash(const HashKey& key, std::string_view bytes) {
+  SipState s{key.k0 ^ 0x736f6d6570736575u, key.k1 ^ 0x646f72616e646f6du, key.k0 ^ 0x6c7967656e657261u,
+             key.k1 ^ 0x7465646279746573u};
+  const char* d = bytes.data();
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i + 8 <= n; i += 8) s.absorb<C>(loadLittle64(d + i));
+  const std::uint64_t tail = n >= 8 ? tailOfLong(d, n) : tailOfShort(d, n);
+  s.absorb<C>(tail | (std::uint64_t{n & 0xFF} << 56));
+  s.v2 ^= 0xFF;
+  for (int i = 0; i < D; ++i) s.round();
+  return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
 }
+
+template std::uint64_t sipHash<1, 3>(const HashKey&, std::string_view);
+template std::uint64_t sipHash<2, 4>(const HashKey&, std::string_view);
+
+// Arena index 0 is never an entry, so that no slot in use is 0.
+NameInterner::NameInterner(const HashKey& key) : key_(key), slots_(1024, 0), mask_(1023), arena_(1, 0) {}
 
 std::uint32_t NameInterner::intern(std::string_view name, std::uint64_t h) {
   if (name.empty()) return 0;
@@ -130,7 +181,7 @@ std::vector<std::string> NameInterner::takeNames() {
       names.emplace_back(name);
     at = next;
   }
-  *this = NameInterner();
+  *this = NameInterner(key_);
   return names;
 }
 

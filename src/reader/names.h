@@ -9,14 +9,25 @@
 
 namespace invelim {
 
+/// The 128-bit key of the name hash. The program draws a fresh one for each run, so that no
+/// input can be made whose names all fall on one slot of the table.
+struct HashKey {
+  std::uint64_t k0 = 0;
+  std::uint64_t k1 = 0;
+};
+
+/// SipHash with `C` rounds per eight bytes and `D` final rounds: `bytes` hashed under `key`.
+template <int C, int D>
+std::uint64_t sipHash(const HashKey& key, std::string_view bytes);
+
 /// Provisional ids for the names of one input, in order of first occurrence; id 0 is the empty
 /// name. Names are copied into one arena, so that a lookup touches only its slot and its entry.
 class NameInterner {
  public:
-  /// An empty interner.
-  NameInterner();
-  /// The hash of a name, as `intern`, `prefetchSlot` and `prefetchEntry` take it.
-  static std::uint64_t hashOf(std::string_view name);
+  /// An empty interner whose hash has the key `key`.
+  explicit NameInterner(const HashKey& key = {});
+  /// The hash of a name (SipHash-1-3 under the key), as `intern` and the prefetches take it.
+  std::uint64_t hashOf(std::string_view name) const { return sipHash<1, 3>(key_, name); }
   /// Asks the memory for the slot where a lookup of hash `h` begins.
   void prefetchSlot(std::uint64_t h) const { __builtin_prefetch(slots_.data() + (h & mask_)); }
   /// Asks the memory for the entry that the slot of hash `h` refers to, if it holds one.
@@ -49,6 +60,7 @@ class NameInterner {
   // The name of the entry at arena index `at`, and the index of the entry after it.
   std::string_view entryName(std::size_t at, std::size_t& next) const;
 
+  HashKey key_;
   std::vector<std::uint64_t> slots_;
   std::size_t mask_;
   std::vector<std::uint64_t> arena_;

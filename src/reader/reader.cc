@@ -9,11 +9,12 @@
 
 namespace invelim {
 
-std::variant<ParsedInput, SyntaxError> parseInv(std::string_view text, std::string_view sourceName) {
+std::variant<ParsedInput, SyntaxError> parseInv(std::string_view text, std::string_view sourceName,
+                                                const HashKey& key) {
   const Text t = textOf(text);
   ScanResult scanned;
   {
-    SideSink sink;
+    SideSink sink{{}, NameInterner(key)};
     std::vector<InvLine> lines;
     // Every invariant holds an "=" in its relation, so counting them bounds the lines without
     // moving the vector as it grows; the cap keeps an input full of "=" from reserving much.
@@ -23,17 +24,18 @@ std::variant<ParsedInput, SyntaxError> parseInv(std::string_view text, std::stri
     if (scanned.ok) return finishRecords(sink.names, std::move(lines));
   }
   // A syntax error: the parser finds it, with its messages, from the item that went wrong.
-  SideSink sink;
+  SideSink sink{{}, NameInterner(key)};
   std::vector<InvRecord> records;
   const Outcome<Unit> r = scanned.firstItem ? parseItems(t, sink, records)
                                             : parseItemsFrom(t, scanned.itemStart, sink, records);
   if (!r.ok) return toSyntaxError(r.error, text, sourceName);
   // Not reached while the scanner and the parser agree; the parser's reading is the reference.
-  return parseInvByFacility(text, sourceName);
+  return parseInvByFacility(text, sourceName, key);
 }
 
-std::variant<ParsedInput, SyntaxError> parseInvByFacility(std::string_view text, std::string_view sourceName) {
-  SideSink sink;
+std::variant<ParsedInput, SyntaxError> parseInvByFacility(std::string_view text, std::string_view sourceName,
+                                                          const HashKey& key) {
+  SideSink sink{{}, NameInterner(key)};
   std::vector<InvRecord> records;
   const Outcome<Unit> r = parseItems(textOf(text), sink, records);
   if (!r.ok) return toSyntaxError(r.error, text, sourceName);
