@@ -47,15 +47,17 @@ std::string userErrorReport(std::string_view program, std::string_view failure) 
   return failed(program, text).report;
 }
 
-RunOutcome runOnInput(std::string_view program, const Options& options, std::string input, BlockWriter& out) {
+RunOutcome runOnInput(std::string_view program, const Options& options, std::string input, BlockWriter& out,
+                      const ReaderLimits& limits) {
   try {
     normalizeLineEnds(input);
     if (auto bad = findInvalidUtf8(input)) {
       return failed(program, "(stdin): invalid UTF-8 at line " + std::to_string(bad->line) + ", column " +
                                  std::to_string(bad->column));
     }
-    if (auto failure = translateInput(std::move(input), options, out, drawHashKey())) {
-      return {1, userErrorReport(program, *failure)};
+    if (auto failure = translateInput(std::move(input), options, out, drawHashKey(), limits)) {
+      if (!failure->userError) return failed(program, failure->text);
+      return {1, userErrorReport(program, failure->text)};
     }
   } catch (const std::bad_alloc&) {
     return failed(program, "out of memory");

@@ -97,7 +97,8 @@ template std::uint64_t sipHash<1, 3>(const HashKey&, std::string_view);
 template std::uint64_t sipHash<2, 4>(const HashKey&, std::string_view);
 
 // Arena index 0 is never an entry, so that no slot in use is 0.
-NameInterner::NameInterner(const HashKey& key) : key_(key), slots_(1024, 0), mask_(1023), arena_(1, 0) {}
+NameInterner::NameInterner(const HashKey& key, std::uint64_t maxNames)
+    : key_(key), maxNames_(maxNames < kMaxNames ? maxNames : kMaxNames), slots_(1024, 0), mask_(1023), arena_(1, 0) {}
 
 std::uint32_t NameInterner::intern(std::string_view name, std::uint64_t h) {
   if (name.empty()) return 0;
@@ -129,6 +130,11 @@ bool NameInterner::sameName(std::uint64_t head, std::size_t at, std::string_view
 }
 
 std::uint32_t NameInterner::add(std::string_view name, std::uint64_t tag, std::size_t slot) {
+  // count_ - 1 names are held; past the limit the ids would wrap around and merge names.
+  if (count_ > maxNames_) {
+    overflowed_ = true;
+    return 0;
+  }
   const auto id = static_cast<std::uint32_t>(count_++);
   const std::size_t at = arena_.size();
   if (name.size() > kInlineMax) {
@@ -181,7 +187,7 @@ std::vector<std::string> NameInterner::takeNames() {
       names.emplace_back(name);
     at = next;
   }
-  *this = NameInterner(key_);
+  *this = NameInterner(key_, maxNames_);
   return names;
 }
 

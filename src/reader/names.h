@@ -20,12 +20,16 @@ struct HashKey {
 template <int C, int D>
 std::uint64_t sipHash(const HashKey& key, std::string_view bytes);
 
+/// The most distinct names that 32-bit ids can number, the empty name aside.
+inline constexpr std::uint64_t kMaxNames = 0xFFFFFFFFu;
+
 /// Provisional ids for the names of one input, in order of first occurrence; id 0 is the empty
 /// name. Names are copied into one arena, so that a lookup touches only its slot and its entry.
 class NameInterner {
  public:
-  /// An empty interner whose hash has the key `key`.
-  explicit NameInterner(const HashKey& key = {});
+  /// An empty interner whose hash has the key `key`, for at most `maxNames` names besides the
+  /// empty one (at most kMaxNames).
+  explicit NameInterner(const HashKey& key = {}, std::uint64_t maxNames = kMaxNames);
   /// The hash of a name (SipHash-1-3 under the key), as `intern` and the prefetches take it.
   std::uint64_t hashOf(std::string_view name) const { return sipHash<1, 3>(key_, name); }
   /// Asks the memory for the slot where a lookup of hash `h` begins.
@@ -35,12 +39,17 @@ class NameInterner {
     const std::uint64_t slot = slots_[h & mask_];
     if (slot != 0) __builtin_prefetch(arena_.data() + (slot >> kTagBits));
   }
-  /// The provisional id of `name`, made on first sight.
+  /// The provisional id of `name`, made on first sight; 0 for every new name once `maxNames`
+  /// are held, which `overflowed` then tells.
   std::uint32_t intern(std::string_view name) { return intern(name, hashOf(name)); }
   /// The same, with the name's hash already at hand.
   std::uint32_t intern(std::string_view name, std::uint64_t h);
   /// The number of provisional ids, the empty name's included.
   std::size_t size() const { return count_; }
+  /// The most names it holds besides the empty one.
+  std::uint64_t maxNames() const { return maxNames_; }
+  /// Whether a name was refused because `maxNames` were held.
+  bool overflowed() const { return overflowed_; }
   /// The names by provisional id; the interner is left empty.
   std::vector<std::string> takeNames();
 
@@ -61,6 +70,8 @@ class NameInterner {
   std::string_view entryName(std::size_t at, std::size_t& next) const;
 
   HashKey key_;
+  std::uint64_t maxNames_;
+  bool overflowed_ = false;
   std::vector<std::uint64_t> slots_;
   std::size_t mask_;
   std::vector<std::uint64_t> arena_;

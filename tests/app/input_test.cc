@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "app/frame.h"
+
 namespace invelim {
 namespace {
 
@@ -61,6 +63,29 @@ TEST(FindInvalidUtf8, ReportsTheFirstIllFormedSequence) {
       EXPECT_EQ(bad->line, c.line);
       EXPECT_EQ(bad->column, c.column);
     }
+  }
+}
+
+TEST(RunOnInput, TooManyNamesIsReportedWithTheLimitAndNoOutput) {
+  struct Case {
+    std::string input;
+    int status;
+    std::string report;
+  };
+  const Case kCases[] = {
+      {"a = b + a\n", 0, ""},
+      {"a = b + c\n", 1, "prog: input too large: more than 2 distinct names\n"},
+      {"a = b + c )\n", 1,
+       "prog: user error (\"(stdin)\" (line 1, column 11):\nunexpected ')'\n"
+       "expecting a new invariant, comment line starting with # or end of input)\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.input);
+    BlockWriter out(-1);
+    const RunOutcome r = runOnInput("prog", Options{}, c.input, out, ReaderLimits{2});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.report, c.report);
+    EXPECT_EQ(out.captured().empty(), c.status != 0);
   }
 }
 

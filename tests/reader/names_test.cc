@@ -50,6 +50,46 @@ TEST(ReaderNames, TheKeyChangesTheHashButNotTheReading) {
   EXPECT_EQ(pa.lines, pb.lines);
 }
 
+TEST(ReaderNames, MoreDistinctNamesThanTheLimitAreAFailureOfTheirOwn) {
+  const std::string kTooMany = "too many";
+  struct Case {
+    std::string input;
+    std::uint64_t limit;
+    std::string want;  // the lines, the error text, or kTooMany
+  };
+  std::string thousand;
+  for (int i = 0; i < 1000; ++i) thousand.append("x").append(std::to_string(i)).append(" <= 1\n");
+  const Case kCases[] = {
+      {"a = b + c", 3, "Invariant {a: -1, b: 1, c: 1}\n"},
+      // Repeated names and the constant take no id of their own.
+      {"a = b + c + a + 7 + 2*b", 3, "Invariant {7, b: 3, c: 1}\n"},
+      {"a = b + c + d", 3, kTooMany},
+      {"a = b\nc <= d", 3, kTooMany},
+      // A syntax error anywhere goes first.
+      {"a = b + c + d )", 3, "\"(stdin)\" (line 1, column 15):\nunexpected ')'\n"
+                             "expecting a new invariant, comment line starting with # or end of input"},
+      {"a = b + c + d = 1", 3, "\"(stdin)\" (line 1, column 17):\nunexpected \"1\"\n"
+                               "expecting space, + with another term, white space, \"=\", \":=\" or \"<=\""},
+      // Names over many batches of lookups.
+      {thousand, 1000, "accepted"},
+      {thousand, 999, kTooMany},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.input.substr(0, 40) + " with " + std::to_string(c.limit));
+    const auto shown = [&](const ParseResult& r) {
+      if (const auto* e = std::get_if<SyntaxError>(&r)) return syntaxErrorText(*e);
+      if (const auto* t = std::get_if<TooManyNames>(&r)) {
+        EXPECT_EQ(t->limit, c.limit);
+        return kTooMany;
+      }
+      return c.want == "accepted" ? c.want : test::show(std::get<ParsedInput>(r));
+    };
+    EXPECT_EQ(shown(parseInv(c.input, "(stdin)", {}, ReaderLimits{c.limit})), c.want);
+    EXPECT_EQ(shown(parseInvByFacility(c.input, "(stdin)", {}, ReaderLimits{c.limit})), c.want);
+  }
+  EXPECT_EQ(tooManyNamesText(TooManyNames{kMaxNames}), "input too large: more than 4294967295 distinct names");
+}
+
 TEST(ReaderNames, InternerKeepsIdsThroughGrowthForNamesOfAnyLength) {
   // Names of every length up to past the longest kept inline, some alike in their first eight
   // bytes or all but their last, some holding zero bytes; enough of them to grow the table.
