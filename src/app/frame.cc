@@ -50,8 +50,7 @@ std::string userErrorReport(std::string_view program, std::string_view failure) 
 RunOutcome runOnInput(std::string_view program, const Options& options, std::string input, BlockWriter& out,
                       const ReaderLimits& limits) {
   try {
-    normalizeLineEnds(input);
-    if (auto bad = findInvalidUtf8(input)) {
+    if (auto bad = normalizeAndCheck(input)) {
       return failed(program, "(stdin): invalid UTF-8 at line " + std::to_string(bad->line) + ", column " +
                                  std::to_string(bad->column));
     }

@@ -38,43 +38,59 @@ ReadResult readAll(int fd) {
   return result;
 }
 
-void normalizeLineEnds(std::string& text) {
-  char* data = text.data();
-  std::size_t size = text.size();
-  auto* cr = static_cast<char*>(std::memchr(data, '\r', size));
-  if (cr == nullptr) return;
-  std::size_t read = static_cast<std::size_t>(cr - data), write = read;
-  while (read < size) {
-    char c = data[read++];
-    if (c == '\r' && read < size && data[read] == '\n') continue;
-    data[write++] = c;
-  }
-  text.resize(write);
+namespace {
+
+constexpr std::uint64_t kOnes = ~std::uint64_t{0} / 255;
+
+// Whether some byte of `w` is a CR: the zero-byte test on `w` with CRs turned into zeros.
+constexpr bool hasCr(std::uint64_t w) {
+  const std::uint64_t x = w ^ (kOnes * '\r');
+  return ((x - kOnes) & ~x & (kOnes * 0x80)) != 0;
 }
 
-std::optional<LineColumn> findInvalidUtf8(std::string_view text) {
+}  // namespace
+
+std::optional<LineColumn> normalizeAndCheck(std::string& text) {
   const Text t = textOf(text);
-  const unsigned char* const begin = t.data;
-  const unsigned char* const end = begin + t.size;
-  const auto* p = begin;
-  while (p < end) {
-    // Eight ASCII bytes at a time: the common case of generated input.
-    if (end - p >= 8) {
+  char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t read = 0;
+  std::size_t write = 0;
+  while (read < size) {
+    // Eight ASCII bytes without a CR at a time: the common case. They move down only once a CR
+    // has gone.
+    if (size - read >= 8) {
       std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      if ((word & 0x8080808080808080ULL) == 0) {
-        p += 8;
+      std::memcpy(&word, data + read, 8);
+      if ((word & (kOnes * 0x80)) == 0 && !hasCr(word)) {
+        if (write != read) std::memcpy(data + write, &word, 8);
+        read += 8;
+        write += 8;
         continue;
       }
     }
-    const Char c = decodeAt(t, static_cast<std::size_t>(p - begin));
-    if (isIllFormed(c)) break;
-    p += c.size;
+    const unsigned char b = t.data[read];
+    if (b == '\r' && read + 1 < size && data[read + 1] == '\n') {
+      ++read;
+      continue;
+    }
+    std::size_t length = 1;
+    if (b >= 0x80) {
+      const Char c = decodeAt(t, read);
+      if (isIllFormed(c)) {
+        // Counted on the normalised text before it, the way the reader counts the positions of
+        // its syntax errors.
+        const TextPosition at = positionAt(std::string_view(data, write), write, "");
+        return LineColumn{at.line, at.column};
+      }
+      length = c.size;
+    }
+    if (write != read) std::memmove(data + write, data + read, length);
+    read += length;
+    write += length;
   }
-  if (p == end) return std::nullopt;
-  // Counted the way the reader counts the positions of its syntax errors.
-  const TextPosition at = positionAt(text, static_cast<std::size_t>(p - begin), "");
-  return LineColumn{at.line, at.column};
+  text.resize(write);
+  return std::nullopt;
 }
 
 }  // namespace invelim
