@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -69,13 +70,16 @@ std::optional<LineColumn> normalizeAndCheck(std::string& text) {
         continue;
       }
     }
-    const unsigned char b = t.data[read];
-    if (b == '\r' && read + 1 < size && data[read + 1] == '\n') {
-      ++read;
-      continue;
-    }
-    std::size_t length = 1;
-    if (b >= 0x80) {
+    // Byte by byte to the end of this word: CRs and multi-byte characters. The write position
+    // never passes the read position, so the byte after a CR is still the input's.
+    const std::size_t stop = std::min(size, read + 8);
+    while (read < stop) {
+      const unsigned char b = t.data[read];
+      if (b < 0x80) {
+        if (b != '\r' || read + 1 == size || data[read + 1] != '\n') data[write++] = static_cast<char>(b);
+        ++read;
+        continue;
+      }
       const Char c = decodeAt(t, read);
       if (isIllFormed(c)) {
         // Counted on the normalised text before it, the way the reader counts the positions of
@@ -83,11 +87,8 @@ std::optional<LineColumn> normalizeAndCheck(std::string& text) {
         const TextPosition at = positionAt(std::string_view(data, write), write, "");
         return LineColumn{at.line, at.column};
       }
-      length = c.size;
+      for (std::uint32_t i = 0; i < c.size; ++i) data[write++] = data[read++];
     }
-    if (write != read) std::memmove(data + write, data + read, length);
-    read += length;
-    write += length;
   }
   text.resize(write);
   return std::nullopt;
