@@ -148,16 +148,19 @@ std::uint32_t NameInterner::add(std::string_view name, std::uint64_t tag, std::s
   }
   slots_[slot] = (std::uint64_t{at} << kTagBits) | tag;
   if (count_ * 2 > slots_.size()) {
-    // Keep the table at most half full.
-    std::vector<std::uint64_t> old(slots_.size() * 2, 0);
-    old.swap(slots_);
-    mask_ = slots_.size() - 1;
-    for (const std::uint64_t s : old) {
-      if (s == 0) continue;
+    // Keep the table at most half full. The entries are walked in arena order, so that only the
+    // writes to the new slots land at random; the old slots go first, to lower the peak.
+    const std::size_t size = slots_.size() * 2;
+    slots_ = {};
+    slots_.resize(size, 0);
+    mask_ = size - 1;
+    for (std::size_t e = 1; e < arena_.size();) {
       std::size_t next = 0;
-      std::size_t i = hashOf(entryName(s >> kTagBits, next)) & mask_;
+      const std::uint64_t h = hashOf(entryName(e, next));
+      std::size_t i = h & mask_;
       while (slots_[i] != 0) i = (i + 1) & mask_;
-      slots_[i] = s;
+      slots_[i] = (std::uint64_t{e} << kTagBits) | (h >> (64 - kTagBits));
+      e = next;
     }
   }
   return id;
