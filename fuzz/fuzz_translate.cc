@@ -1,4 +1,5 @@
-// libFuzzer target over the whole translation. The first byte picks the options, the rest is the input.
+// libFuzzer target over the whole translation, and over the reader's two readings of the input: the
+// scanner's and the parsing facility's. The first byte picks the options, the rest is the input.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "app/frame.h"
 #include "app/output.h"
+#include "reader_test_support.h"
 
 namespace {
 
@@ -23,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.realMode = (data[0] & 1) != 0;
   options.plainMode = (data[0] & 2) != 0;
   std::string input(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  // Both accept with the same names and lines, or both reject with the same error text.
+  check(invelim::test::viaScanner(input) == invelim::test::viaFacility(input));
 
   invelim::BlockWriter out(-1);
   invelim::RunOutcome outcome = invelim::runOnInput("invelim", options, input, out);

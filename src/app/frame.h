@@ -7,6 +7,7 @@
 
 #include "app/output.h"
 #include "model/model.h"
+#include "reader/reader.h"
 
 namespace invelim {
 
@@ -19,8 +20,10 @@ struct RunOutcome {
 /// "PROG: user error (TEXT)" and a line feed.
 std::string userErrorReport(std::string_view program, std::string_view failure);
 
-/// Translates the raw bytes of standard input, writing the output to `out`.
-RunOutcome runOnInput(std::string_view program, const Options& options, std::string input, BlockWriter& out);
+/// Translates the raw bytes of standard input, writing the output to `out`; `limits` bound what
+/// the input may hold.
+RunOutcome runOnInput(std::string_view program, const Options& options, std::string input, BlockWriter& out,
+                      const ReaderLimits& limits = {});
 
 /// The whole run: answers a usage request, else reads standard input (`inFd`) and translates it.
 RunOutcome runFrame(std::string_view program, std::span<const std::string_view> args, int inFd, BlockWriter& out);

@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "reader/syntax_error.h"
+#include "reader/text.h"
 
 namespace invelim {
 
@@ -37,69 +39,59 @@ ReadResult readAll(int fd) {
   return result;
 }
 
-void normalizeLineEnds(std::string& text) {
-  char* data = text.data();
-  std::size_t size = text.size();
-  auto* cr = static_cast<char*>(std::memchr(data, '\r', size));
-  if (cr == nullptr) return;
-  std::size_t read = static_cast<std::size_t>(cr - data), write = read;
-  while (read < size) {
-    char c = data[read++];
-    if (c == '\r' && read < size && data[read] == '\n') continue;
-    data[write++] = c;
-  }
-  text.resize(write);
-}
-
 namespace {
 
-// Length of the well-formed UTF-8 sequence at `p`, or 0 when it is ill-formed (RFC 3629: no overlong forms,
-// no surrogates, nothing above U+10FFFF, no truncation, no stray continuation byte).
-std::size_t sequenceLength(const unsigned char* p, const unsigned char* end) {
-  unsigned char b = p[0];
-  auto avail = static_cast<std::size_t>(end - p);
-  auto cont = [&](std::size_t i) { return i < avail && (p[i] & 0xC0) == 0x80; };
-  if (b < 0x80) return 1;
-  if (b >= 0xC2 && b <= 0xDF) return cont(1) ? 2 : 0;
-  if (b >= 0xE0 && b <= 0xEF) {
-    if (!cont(1) || !cont(2)) return 0;
-    if (b == 0xE0 && p[1] < 0xA0) return 0;  // overlong
-    if (b == 0xED && p[1] >= 0xA0) return 0;  // surrogate
-    return 3;
-  }
-  if (b >= 0xF0 && b <= 0xF4) {
-    if (!cont(1) || !cont(2) || !cont(3)) return 0;
-    if (b == 0xF0 && p[1] < 0x90) return 0;  // overlong
-    if (b == 0xF4 && p[1] >= 0x90) return 0;  // above U+10FFFF
-    return 4;
-  }
-  return 0;
+constexpr std::uint64_t kOnes = ~std::uint64_t{0} / 255;
+
+// Whether some byte of `w` is a CR: the zero-byte test on `w` with CRs turned into zeros.
+constexpr bool hasCr(std::uint64_t w) {
+  const std::uint64_t x = w ^ (kOnes * '\r');
+  return ((x - kOnes) & ~x & (kOnes * 0x80)) != 0;
 }
 
 }  // namespace
 
-std::optional<LineColumn> findInvalidUtf8(std::string_view text) {
-  const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = begin + text.size();
-  const auto* p = begin;
-  while (p < end) {
-    // Eight ASCII bytes at a time: the common case of generated input.
-    if (end - p >= 8) {
+std::optional<LineColumn> normalizeAndCheck(std::string& text) {
+  const Text t = textOf(text);
+  char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t read = 0;
+  std::size_t write = 0;
+  while (read < size) {
+    // Eight ASCII bytes without a CR at a time: the common case. They move down only once a CR
+    // has gone.
+    if (size - read >= 8) {
       std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      if ((word & 0x8080808080808080ULL) == 0) {
-        p += 8;
+      std::memcpy(&word, data + read, 8);
+      if ((word & (kOnes * 0x80)) == 0 && !hasCr(word)) {
+        if (write != read) std::memcpy(data + write, &word, 8);
+        read += 8;
+        write += 8;
         continue;
       }
     }
-    std::size_t length = sequenceLength(p, end);
-    if (length == 0) break;
-    p += length;
+    // Byte by byte to the end of this word: CRs and multi-byte characters. The write position
+    // never passes the read position, so the byte after a CR is still the input's.
+    const std::size_t stop = std::min(size, read + 8);
+    while (read < stop) {
+      const unsigned char b = t.data[read];
+      if (b < 0x80) {
+        if (b != '\r' || read + 1 == size || data[read + 1] != '\n') data[write++] = static_cast<char>(b);
+        ++read;
+        continue;
+      }
+      const Char c = decodeAt(t, read);
+      if (isIllFormed(c)) {
+        // Counted on the normalised text before it, the way the reader counts the positions of
+        // its syntax errors.
+        const TextPosition at = positionAt(std::string_view(data, write), write, "");
+        return LineColumn{at.line, at.column};
+      }
+      for (std::uint32_t i = 0; i < c.size; ++i) data[write++] = data[read++];
+    }
   }
-  if (p == end) return std::nullopt;
-  // Counted the way the reader counts the positions of its syntax errors.
-  const TextPosition at = positionAt(text, static_cast<std::size_t>(p - begin), "");
-  return LineColumn{at.line, at.column};
+  text.resize(write);
+  return std::nullopt;
 }
 
 }  // namespace invelim

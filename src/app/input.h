@@ -1,4 +1,4 @@
-// Standard input as one text: read to its end, line ends normalised, UTF-8 checked.
+// Standard input as one text: read to its end, line ends normalised and UTF-8 checked in one pass.
 #pragma once
 
 #include <cstdint>
@@ -16,16 +16,15 @@ struct ReadResult {
 /// Reads `fd` to its end in large blocks.
 ReadResult readAll(int fd);
 
-/// Turns every CR LF pair into LF, in place; a CR elsewhere stays.
-void normalizeLineEnds(std::string& text);
-
 /// A place in the text, counted as the reader counts positions.
 struct LineColumn {
   std::int64_t line = 1;
   std::int64_t column = 1;
 };
 
-/// The position of the first byte of the first ill-formed UTF-8 sequence, if any.
-std::optional<LineColumn> findInvalidUtf8(std::string_view text);
+/// Turns every CR LF pair into LF, in place (a CR elsewhere stays), and checks that the text is
+/// UTF-8, in one pass: the position in the normalised text of the first byte of the first
+/// ill-formed sequence, if any (the text is then left half normalised).
+std::optional<LineColumn> normalizeAndCheck(std::string& text);
 
 }  // namespace invelim

@@ -9,11 +9,13 @@
 
 namespace invelim {
 
-std::optional<std::string> translateInput(std::string text, const Options& options, BlockWriter& out) {
-  auto parsed = parseInv(text, sourceName);
+std::optional<TranslateFailure> translateInput(std::string text, const Options& options, BlockWriter& out,
+                                               const HashKey& key, const ReaderLimits& limits) {
+  auto parsed = parseInv(text, sourceName, key, limits);
   // The names are the reader's own copies: the input is not needed any more.
   std::string().swap(text);
-  if (auto* error = std::get_if<SyntaxError>(&parsed)) return syntaxErrorText(*error);
+  if (auto* error = std::get_if<SyntaxError>(&parsed)) return TranslateFailure{syntaxErrorText(*error), true};
+  if (auto* tooMany = std::get_if<TooManyNames>(&parsed)) return TranslateFailure{tooManyNamesText(*tooMany), false};
   auto& input = std::get<ParsedInput>(parsed);
   auto result = ostrel(input.names, std::move(input.lines));
   const BlockSink sink{[](void* writer, std::string_view bytes) { return static_cast<BlockWriter*>(writer)->write(bytes); },

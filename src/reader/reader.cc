@@ -1,6 +1,7 @@
 #include "reader/reader.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "reader/items.h"
@@ -9,31 +10,45 @@
 
 namespace invelim {
 
-std::variant<ParsedInput, SyntaxError> parseInv(std::string_view text, std::string_view sourceName) {
+std::string tooManyNamesText(const TooManyNames& failure) {
+  return "input too large: more than " + std::to_string(failure.limit) + " distinct names";
+}
+
+ParseResult parseInv(std::string_view text, std::string_view sourceName, const HashKey& key,
+                     const ReaderLimits& limits) {
   const Text t = textOf(text);
   ScanResult scanned;
   {
-    SideSink sink;
+    SideSink sink{{}, NameInterner(key, limits.maxNames)};
     std::vector<InvLine> lines;
     // Every invariant holds an "=" in its relation, so counting them bounds the lines without
     // moving the vector as it grows; the cap keeps an input full of "=" from reserving much.
     const auto equals = static_cast<std::size_t>(std::count(text.begin(), text.end(), '='));
     lines.reserve(std::min(equals, text.size() / 16 + 1));
     scanned = scanItems(t, sink, lines);
-    if (scanned.ok) return finishRecords(sink.names, std::move(lines));
+    if (scanned.ok) {
+      if (sink.names.overflowed()) return TooManyNames{sink.names.maxNames()};
+      return finishRecords(sink.names, std::move(lines));
+    }
   }
   // A syntax error: the parser finds it, with its messages, from the item that went wrong.
-  SideSink sink;
+  SideSink sink{{}, NameInterner(key, limits.maxNames)};
   std::vector<InvRecord> records;
   const Outcome<Unit> r = scanned.firstItem ? parseItems(t, sink, records)
                                             : parseItemsFrom(t, scanned.itemStart, sink, records);
   if (!r.ok) return toSyntaxError(r.error, text, sourceName);
   // Not reached while the scanner and the parser agree; the parser's reading is the reference.
-  SideSink again;
-  std::vector<InvRecord> all;
-  const Outcome<Unit> whole = parseItems(t, again, all);
-  if (!whole.ok) return toSyntaxError(whole.error, text, sourceName);
-  return buildRecords(again.names, again.terms, all);
+  return parseInvByFacility(text, sourceName, key, limits);
+}
+
+ParseResult parseInvByFacility(std::string_view text, std::string_view sourceName, const HashKey& key,
+                               const ReaderLimits& limits) {
+  SideSink sink{{}, NameInterner(key, limits.maxNames)};
+  std::vector<InvRecord> records;
+  const Outcome<Unit> r = parseItems(textOf(text), sink, records);
+  if (!r.ok) return toSyntaxError(r.error, text, sourceName);
+  if (sink.names.overflowed()) return TooManyNames{sink.names.maxNames()};
+  return buildRecords(sink.names, sink.terms, records);
 }
 
 }  // namespace invelim

@@ -1,71 +1,12 @@
 #include "reader/records.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 
 namespace invelim {
-
-// Arena index 0 is never an entry, so that no slot in use is 0.
-NameInterner::NameInterner() : slots_(1024, 0), mask_(1023), arena_(1, 0) {}
-
-std::uint32_t NameInterner::add(std::string_view name, std::uint64_t tag, std::size_t slot) {
-  const auto id = static_cast<std::uint32_t>(count_++);
-  const std::size_t at = arena_.size();
-  if (name.size() > kInlineMax) {
-    arena_.push_back(id | (kLong << 32));
-    arena_.push_back(long_.size());
-    long_.emplace_back(name);
-  } else {
-    arena_.push_back(id | (std::uint64_t{name.size()} << 32));
-    arena_.resize(at + 1 + (name.size() + 7) / 8, 0);
-    std::memcpy(arena_.data() + at + 1, name.data(), name.size());
-  }
-  slots_[slot] = (std::uint64_t{at} << kTagBits) | tag;
-  if (count_ * 2 > slots_.size()) {
-    // Keep the table at most half full.
-    std::vector<std::uint64_t> old(slots_.size() * 2, 0);
-    old.swap(slots_);
-    mask_ = slots_.size() - 1;
-    for (const std::uint64_t s : old) {
-      if (s == 0) continue;
-      std::size_t next = 0;
-      std::size_t i = hashOf(entryName(s >> kTagBits, next)) & mask_;
-      while (slots_[i] != 0) i = (i + 1) & mask_;
-      slots_[i] = s;
-    }
-  }
-  return id;
-}
-
-std::string_view NameInterner::entryName(std::size_t at, std::size_t& next) const {
-  const std::uint64_t size = arena_[at] >> 32;
-  if (size == kLong) {
-    next = at + 2;
-    return long_[arena_[at + 1]];
-  }
-  next = at + 1 + (size + 7) / 8;
-  return {reinterpret_cast<const char*>(arena_.data() + at + 1), size};
-}
-
-std::vector<std::string> NameInterner::takeNames() {
-  std::vector<std::string> names;
-  names.reserve(count_);
-  names.emplace_back();
-  // Entries lie in the arena in id order.
-  for (std::size_t at = 1; at < arena_.size();) {
-    std::size_t next = 0;
-    const std::string_view name = entryName(at, next);
-    if (name.size() > kInlineMax)
-      names.push_back(std::move(long_[arena_[at + 1]]));
-    else
-      names.emplace_back(name);
-    at = next;
-  }
-  *this = NameInterner();
-  return names;
-}
 
 namespace {
 
@@ -91,6 +32,57 @@ LinExpr nonZero(const std::vector<Term>& terms) {
   for (const Term& t : terms)
     if (t.coef != 0) expr.push_back(t);
   return expr;
+}
+
+// A name's first eight bytes as a big-endian number, a short name padded with zero bytes: the
+// names' order where these differ.
+std::uint64_t prefixOf(const std::string& n) {
+  std::uint64_t prefix = 0;
+  const std::size_t k = std::min<std::size_t>(n.size(), 8);
+  for (std::size_t j = 0; j < k; ++j) prefix |= std::uint64_t{static_cast<unsigned char>(n[j])} << (56 - 8 * j);
+  return prefix;
+}
+
+// The final id of each provisional id: the rank of its name, the empty name (id 0) first. The
+// prefixes are sorted by a radix sort on their bytes, least significant first, a byte that all
+// share skipped (small histograms keep small inputs cheap); runs of equal prefix are then sorted
+// by whole name.
+std::vector<NameId> sortedIds(const std::vector<std::string>& byId) {
+  struct Key {
+    std::uint64_t prefix;
+    std::uint32_t id;
+  };
+  std::vector<Key> keys(byId.size() - 1);
+  for (std::size_t i = 1; i < byId.size(); ++i) keys[i - 1] = Key{prefixOf(byId[i]), static_cast<std::uint32_t>(i)};
+  constexpr std::size_t kDigits = 8;
+  constexpr std::size_t kBuckets = 256;
+  const auto digit = [](std::uint64_t prefix, std::size_t d) { return (prefix >> (8 * d)) & (kBuckets - 1); };
+  std::vector<std::size_t> starts(kDigits * kBuckets, 0);
+  for (const Key& k : keys)
+    for (std::size_t d = 0; d < kDigits; ++d) ++starts[d * kBuckets + digit(k.prefix, d)];
+  {
+    std::vector<Key> moved(keys.size());
+    for (std::size_t d = 0; d < kDigits; ++d) {
+      std::size_t* const start = starts.data() + d * kBuckets;
+      if (std::count(start, start + kBuckets, keys.size()) == 1) continue;
+      std::size_t sum = 0;
+      for (std::size_t b = 0; b < kBuckets; ++b) sum += std::exchange(start[b], sum);
+      for (const Key& k : keys) moved[start[digit(k.prefix, d)]++] = k;
+      keys.swap(moved);
+    }
+  }
+  for (std::size_t i = 0; i < keys.size();) {
+    std::size_t j = i + 1;
+    while (j < keys.size() && keys[j].prefix == keys[i].prefix) ++j;
+    if (j - i > 1) {
+      std::sort(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.begin() + static_cast<std::ptrdiff_t>(j),
+                [&byId](const Key& a, const Key& b) { return byId[a.id] < byId[b.id]; });
+    }
+    i = j;
+  }
+  std::vector<NameId> finalId(byId.size(), 0);
+  for (std::size_t i = 0; i < keys.size(); ++i) finalId[keys[i].id] = static_cast<NameId>(i + 1);
+  return finalId;
 }
 
 // Lines of at most this many terms are summed without the tables by id.
@@ -145,38 +137,14 @@ InvLine toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> righ
 
 ParsedInput finishRecords(NameInterner& names, std::vector<InvLine> lines) {
   std::vector<std::string> byId = names.takeNames();
-  // Sorted by the first eight bytes read as a big-endian number (a short name padded with
-  // zero bytes), then by the whole name where those agree: the same order as on the names.
-  struct Key {
-    std::uint64_t prefix;
-    std::uint32_t id;
-  };
-  std::vector<Key> keys(byId.size() - 1);
-  for (std::size_t i = 1; i < byId.size(); ++i) {
-    const std::string& n = byId[i];
-    std::uint64_t prefix = 0;
-    const std::size_t k = std::min<std::size_t>(n.size(), 8);
-    for (std::size_t j = 0; j < k; ++j)
-      prefix |= std::uint64_t{static_cast<unsigned char>(n[j])} << (56 - 8 * j);
-    keys[i - 1] = Key{prefix, static_cast<std::uint32_t>(i)};
-  }
-  // The empty name is id 0 and sorts first in any case.
-  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return byId[a.id] < byId[b.id];
-  });
-  ParsedInput result;
-  std::vector<NameId> finalId(byId.size());
-  result.names.names.reserve(byId.size());
-  result.names.names.push_back(std::move(byId[0]));
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    finalId[keys[i].id] = static_cast<NameId>(i + 1);
-    result.names.names.push_back(std::move(byId[keys[i].id]));
-  }
+  std::vector<NameId> finalId = sortedIds(byId);
   for (InvLine& line : lines) {
     for (Term& t : line.expr) t.name = finalId[t.name];
     sortByName(line.expr);
   }
+  ParsedInput result;
+  result.names.names.resize(byId.size());
+  for (std::size_t i = 0; i < byId.size(); ++i) result.names.names[finalId[i]] = std::move(byId[i]);
   result.lines = std::move(lines);
   return result;
 }

@@ -106,7 +106,7 @@ class Scanner {
       cur_.terms.push_back(FlatTerm{0, coef});
       return;
     }
-    const std::uint64_t h = NameInterner::hashOf(name);
+    const std::uint64_t h = sink_.names.hashOf(name);
     sink_.names.prefetchSlot(h);
     cur_.names.push_back(PendingName{cur_.terms.size(), name, h});
     cur_.terms.push_back(FlatTerm{0, coef});

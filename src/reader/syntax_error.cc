@@ -79,6 +79,7 @@ std::string expectText(Expect e) {
     case Expect::TextStar: return "\"*\"";
     case Expect::TextZero: return "\"0\"";
     case Expect::TextHash: return "\"#\"";
+    case Expect::Count: break;
   }
   return {};
 }

@@ -66,10 +66,12 @@ enum class Expect : std::uint8_t {
   TextStar,
   TextZero,
   TextHash,
+  Count,  // not an item: the number of those above, so it must stay last
 };
 
 /// The number of expected items.
-inline constexpr std::size_t kExpectCount = 17;
+inline constexpr std::size_t kExpectCount = static_cast<std::size_t>(Expect::Count);
+static_assert(kExpectCount <= 255, "ParseError counts its expected items in one byte");
 
 /// The message text of an expected item (a fixed text as a string literal).
 std::string expectText(Expect e);

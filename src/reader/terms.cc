@@ -100,17 +100,13 @@ Outcome<Unit> parsePlusTail(const Text& t, std::size_t at, SideSink& sink) {
   Outcome<Unit> head;         // a nested side's term and white space
   std::size_t pos = at;
   for (;;) {
+    // A text of one character either fails without consuming it or succeeds.
     const Outcome<Unit> plus = plusSign(t, pos);
     if (!plus.consumed) {
       // The tail is nothing: an empty success that keeps the error of the missing "+".
       const Outcome<Unit> none = orElse([&plus](const Text&, std::size_t) { return plus; }, pure(Unit{}))(t, pos);
       if (depth == 0) return none;
       inner = andThen(andThen(head, t, [&none](const Text&, std::size_t) { return none; }), t, whiteSpace);
-      break;
-    }
-    if (!plus.ok) {
-      if (depth == 0) return plus;
-      inner = andThen(head, t, [&plus](const Text&, std::size_t) { return plus; });
       break;
     }
     const Outcome<Unit> spaced = andThen(plus, t, whiteSpace);

@@ -24,8 +24,8 @@ struct Char {
   std::uint32_t size = 0;
 };
 
-/// The character at byte offset `at`. A byte that does not start a well-formed sequence is one
-/// character whose code is the byte value.
+/// The character at byte offset `at`. A byte that does not start a well-formed sequence (no
+/// overlong form, surrogate, code above U+10FFFF or truncation) is one character of its value.
 inline Char decodeAt(const Text& t, std::size_t at) {
   if (at >= t.size) return {};
   const unsigned b0 = t.data[at];
@@ -46,6 +46,9 @@ inline Char decodeAt(const Text& t, std::size_t at) {
   }
   return {b0, 1};
 }
+
+/// Whether `c`, as decodeAt gave it, is a byte that starts no well-formed UTF-8 sequence.
+constexpr bool isIllFormed(const Char& c) { return c.size == 1 && c.code >= 0x80; }
 
 /// The characters that the white-space skipper skips.
 constexpr bool isWhiteSpace(char32_t c) {

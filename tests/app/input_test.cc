@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "app/frame.h"
+
 namespace invelim {
 namespace {
 
@@ -17,12 +19,16 @@ const LineEndCase kLineEndCases[] = {
     {"a\rb\r", "a\rb\r"},
     {"\r\r\n\n\r", "\r\n\n\r"},
     {"x = y\r\n\r\n", "x = y\n\n"},
+    // Around and across the eight-byte steps, and multi-byte characters moved down after a CR.
+    {"0123456\r\n89abcdef\r\n", "0123456\n89abcdef\n"},
+    {"01234567\r\n9abcdefgh", "01234567\n9abcdefgh"},
+    {"\r\n\xC3\xA9\xE2\x82\xAC 0123456789abcdef\xF0\x9F\x98\x80\r", "\n\xC3\xA9\xE2\x82\xAC 0123456789abcdef\xF0\x9F\x98\x80\r"},
 };
 
-TEST(NormalizeLineEnds, OnlyCrBeforeLfGoes) {
+TEST(NormalizeAndCheck, OnlyCrBeforeLfGoes) {
   for (auto c : kLineEndCases) {
     SCOPED_TRACE(c.in);
-    normalizeLineEnds(c.in);
+    EXPECT_FALSE(normalizeAndCheck(c.in).has_value());
     EXPECT_EQ(c.in, c.out);
   }
 }
@@ -49,18 +55,46 @@ const Utf8Case kUtf8Cases[] = {
     {"truncated at the end", "x = \xE2\x82", false, 1, 5},
     {"after lines, a tab and multibyte characters", "a\nb\n\t\xC3\xA9\xFF", false, 3, 10},
     {"lone CR counts one column", "\r\xFF", false, 1, 2},
+    {"CR LF counts as one line end", "a\r\nb\r\n\r\nc\xFF", false, 4, 2},
+    {"CR before the bad byte stays", "ab\r\xFF\r\n", false, 1, 4},
     {"found after the ASCII fast path", "0123456789abcdef\xFF", false, 1, 17},
+    {"after CR LF pairs in and across words", "0123456\r\n89\r\nbcdef0123456789\xFF", false, 3, 16},
+    {"in a syntax error's place", "x < \xFF y", false, 1, 5},
 };
 
-TEST(FindInvalidUtf8, ReportsTheFirstIllFormedSequence) {
+TEST(NormalizeAndCheck, ReportsTheFirstIllFormedSequence) {
   for (const auto& c : kUtf8Cases) {
     SCOPED_TRACE(c.what);
-    auto bad = findInvalidUtf8(c.text);
+    std::string text = c.text;
+    auto bad = normalizeAndCheck(text);
     ASSERT_EQ(bad.has_value(), !c.valid);
     if (bad) {
       EXPECT_EQ(bad->line, c.line);
       EXPECT_EQ(bad->column, c.column);
     }
+  }
+}
+
+TEST(RunOnInput, TooManyNamesIsReportedWithTheLimitAndNoOutput) {
+  struct Case {
+    std::string input;
+    int status;
+    std::string report;
+  };
+  const Case kCases[] = {
+      {"a = b + a\n", 0, ""},
+      {"a = b + c\n", 1, "prog: input too large: more than 2 distinct names\n"},
+      {"a = b + c )\n", 1,
+       "prog: user error (\"(stdin)\" (line 1, column 11):\nunexpected ')'\n"
+       "expecting a new invariant, comment line starting with # or end of input)\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.input);
+    BlockWriter out(-1);
+    const RunOutcome r = runOnInput("prog", Options{}, c.input, out, ReaderLimits{2});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.report, c.report);
+    EXPECT_EQ(out.captured().empty(), c.status != 0);
   }
 }
 

@@ -5,45 +5,14 @@
 #include <variant>
 #include <vector>
 
-#include "reader/items.h"
-#include "reader/reader.h"
-#include "reader/scan.h"
+#include "reader_test_support.h"
 
 namespace invelim {
 namespace {
 
-// What a reading gives: whether it accepted, and then the names and lines (the parser's
-// rejection carries its error text as the one name).
-struct Reading {
-  bool ok = false;
-  std::vector<std::string> names;
-  std::vector<InvLine> lines;
-  friend bool operator==(const Reading&, const Reading&) = default;
-};
-
-Reading viaScanner(const std::string& text) {
-  SideSink sink;
-  std::vector<InvLine> lines;
-  if (!scanItems(textOf(text), sink, lines).ok) return {};
-  ParsedInput p = finishRecords(sink.names, std::move(lines));
-  return {true, std::move(p.names.names), std::move(p.lines)};
-}
-
-Reading viaParser(const std::string& text) {
-  SideSink sink;
-  std::vector<InvRecord> records;
-  const Outcome<Unit> r = parseItems(textOf(text), sink, records);
-  if (!r.ok) return {false, {syntaxErrorText(toSyntaxError(r.error, text, "(stdin)"))}, {}};
-  ParsedInput p = buildRecords(sink.names, sink.terms, records);
-  return {true, std::move(p.names.names), std::move(p.lines)};
-}
-
-// The error text that parseInv gives, which reparses only from the item the scanner stopped at.
-std::string errorViaEntry(const std::string& text) {
-  auto r = parseInv(text, "(stdin)");
-  if (auto* e = std::get_if<SyntaxError>(&r)) return syntaxErrorText(*e);
-  return "accepted";
-}
+using test::Reading;
+using test::viaFacility;
+using test::viaScanner;
 
 class Random {
  public:
@@ -67,47 +36,73 @@ const char* const kNames[] = {"x", "q.len", "a#b", "+", "=", "x=1", "y<=", "\xC3
                               "queue_12.head.ptr", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9x", "abcdefghij\x0B\x0Cklmnop",
                               "name_with_#_and_*_and_-", "abcdefgh:=", "abcdefghijklmnopqrstu\xC2\xA0v"};
 const char* const kNumbers[] = {"0", "1", "7", "-", "-0", "12", "4294967297", "-2147483649", "05", "-007"};
+// The numbers that may stand anywhere a term may.
+const char* const kTermNumbers[] = {"1", "7", "-0", "12", "4294967297", "-2147483649", "-007"};
 const char* const kSpaces[] = {"", " ", " ", "\t", "\n", "\r", "  ", "\xC2\xA0", "\xE2\x80\x80", "\x0C", " \n "};
+// White space that ends a name before it.
+const char* const kBreaks[] = {" ", "\t", "\n", "\r", "  ", " \xC2\xA0", "\t\x0C", " \n "};
 const char* const kOthers[] = {"=", ":=", "<=", "+", "*", ":", "<", "#", "# c\n", "(", ")", "|", "\x80", "\xFF",
                                "\xC3", "\xE2\x82"};
 
+// One of the names above, or one of a few hundred plain ones, so that long inputs hold more
+// distinct names than the scanner interns in one batch.
+std::string name(Random& r) {
+  if (r.below(3) != 0) return r.pick(kNames);
+  std::string plain = std::to_string(r.below(400));
+  plain.insert(plain.begin(), 'v');
+  return plain;
+}
+
+// How invariants are made: how many at most, how many terms a side has at most, and whether
+// they are all well formed (no number that ends a side or has no digit, no comment that swallows
+// the rest of its line).
+struct Shape {
+  std::uint64_t maxItems = 4;
+  std::uint64_t maxTerms = 4;
+  bool wellFormed = false;
+};
+
 // A side: terms joined by "+", written with varied spacing.
-void side(Random& r, std::string& out) {
-  const std::uint64_t n = 1 + r.below(4);
+void side(Random& r, const Shape& shape, std::string& out) {
+  const std::uint64_t n = 1 + r.below(shape.maxTerms);
+  const auto number = [&] { return shape.wellFormed ? r.pick(kTermNumbers) : r.pick(kNumbers); };
+  const auto space = [&] { return shape.wellFormed ? r.pick(kBreaks) : r.pick(kSpaces); };
   for (std::uint64_t i = 0; i < n; ++i) {
     if (i > 0) {
-      out += r.pick(kSpaces);
+      out += space();
       out += '+';
-      out += r.pick(kSpaces);
+      out += space();
     }
     switch (r.below(4)) {
-      case 0: out += r.pick(kNumbers); break;
+      case 0: out += number(); break;
       case 1:
-        out += r.pick(kNumbers);
-        out += r.pick(kSpaces);
+        out += number();
+        out += space();
         out += '*';
-        out += r.pick(kSpaces);
-        out += r.pick(kNames);
+        out += space();
+        out += name(r);
         break;
-      default: out += r.pick(kNames); break;
+      default: out += name(r); break;
     }
   }
 }
 
-std::string invariants(Random& r) {
-  std::string out = r.pick(kSpaces);
+// Invariants, some after a comment.
+std::string invariants(Random& r, const Shape& shape = {}) {
+  const auto space = [&] { return shape.wellFormed ? r.pick(kBreaks) : r.pick(kSpaces); };
+  std::string out = space();
   const char* const relations[] = {"=", ":=", "<="};
-  const std::uint64_t n = r.below(4);
+  const std::uint64_t n = r.below(shape.maxItems);
   for (std::uint64_t i = 0; i < n; ++i) {
-    if (r.below(5) == 0) out += "# note";
-    out += r.pick(kSpaces);
-    side(r, out);
+    if (r.below(5) == 0) out += shape.wellFormed ? "# note\n" : "# note";
+    out += space();
+    side(r, shape, out);
     out += " ";
     out += r.pick(relations);
-    out += r.pick(kSpaces);
-    side(r, out);
+    out += space();
+    side(r, shape, out);
     out += " ";
-    out += r.pick(kSpaces);
+    out += space();
   }
   return out;
 }
@@ -140,30 +135,48 @@ void mutate(Random& r, std::string& text) {
   }
 }
 
+// An input of one of four shapes: a soup of tokens, a few invariants, many invariants (more
+// names than one batch of the scanner's lookups holds), or a few invariants with sides longer
+// than the scanner keeps pending; every third one then mutated.
+std::string input(Random& r, int i) {
+  std::string text;
+  if (i % 3 == 0)
+    text = soup(r);
+  else if (i % 500 == 1)
+    text = invariants(r, {3, 6000, true});
+  else if (i % 10 == 1 || i % 10 == 2)
+    text = invariants(r, {200, 4, true});
+  else
+    text = invariants(r);
+  if (i % 3 == 2) {
+    const std::uint64_t m = 1 + r.below(3);
+    for (std::uint64_t k = 0; k < m; ++k) mutate(r, text);
+  }
+  return text;
+}
+
 TEST(ReaderDifferential, ScannerAgreesWithParser) {
   Random r(12345);
   int accepted = 0;
   int rejected = 0;
+  int manyNames = 0;
   for (int i = 0; i < 30000; ++i) {
-    std::string text = i % 3 == 0 ? soup(r) : invariants(r);
-    if (i % 3 == 2) {
-      const std::uint64_t m = 1 + r.below(3);
-      for (std::uint64_t k = 0; k < m; ++k) mutate(r, text);
-    }
+    const std::string text = input(r, i);
     const Reading fast = viaScanner(text);
-    const Reading faithful = viaParser(text);
+    const Reading faithful = viaFacility(text);
     (faithful.ok ? accepted : rejected) += 1;
-    const bool same = faithful.ok ? fast == faithful
-                                  : !fast.ok && errorViaEntry(text) == faithful.names.front();
-    if (!same) {
+    if (faithful.names.size() > 129) ++manyNames;  // two batches of the scanner's lookups and more
+    if (fast != faithful) {
       ADD_FAILURE() << "readings differ on: " << ::testing::PrintToString(text) << " (parser "
                     << (faithful.ok ? "accepts" : "rejects") << ")";
       return;
     }
   }
-  // Both outcomes must be well represented for the agreement to mean something.
+  // Both outcomes must be well represented for the agreement to mean something, and so must
+  // inputs whose names span several batches.
   EXPECT_GT(accepted, 5000);
   EXPECT_GT(rejected, 5000);
+  EXPECT_GT(manyNames, 500) << manyNames;
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
-// Shared helpers of the reader tests: parse a text and show the result as one string.
+// Shared helpers of the reader tests and the fuzz target: parse a text, show the result as one
+// string, and read it by the scanner and by the parsing facility alone.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "reader/reader.h"
+#include "reader/scan.h"
 
 namespace invelim::test {
 
@@ -47,6 +51,33 @@ inline std::string linesOf(std::string_view input) {
   auto r = parseInv(input, "(stdin)");
   if (auto* e = std::get_if<SyntaxError>(&r)) return syntaxErrorText(*e);
   return show(std::get<ParsedInput>(r));
+}
+
+// What a reading gives: whether it accepted, and then its names and lines, else its error text.
+struct Reading {
+  bool ok = false;
+  std::vector<std::string> names;
+  std::vector<InvLine> lines;
+  std::string error;
+  friend bool operator==(const Reading&, const Reading&) = default;
+};
+
+// The scanner's reading; when it rejects, the error that parseInv reports (found by the parser
+// from the item where the scanner stopped), or "accepted" should the parser accept after all.
+inline Reading viaScanner(std::string_view text) {
+  SideSink sink;
+  std::vector<InvLine> lines;
+  if (!scanItems(textOf(text), sink, lines).ok) return {false, {}, {}, errorOf(text)};
+  ParsedInput p = finishRecords(sink.names, std::move(lines));
+  return {true, std::move(p.names.names), std::move(p.lines), {}};
+}
+
+// The reading of the parsing facility alone.
+inline Reading viaFacility(std::string_view text) {
+  auto r = parseInvByFacility(text, "(stdin)");
+  if (auto* e = std::get_if<SyntaxError>(&r)) return {false, {}, {}, syntaxErrorText(*e)};
+  auto& p = std::get<ParsedInput>(r);
+  return {true, std::move(p.names.names), std::move(p.lines), {}};
 }
 
 }  // namespace invelim::test

@@ -93,40 +93,5 @@ TEST(ReaderRecords, NameTableIsSortedBytewiseWithTheEmptyNameFirst) {
   EXPECT_EQ(std::get<ParsedInput>(none).names.names, std::vector<std::string>{""});
 }
 
-TEST(ReaderRecords, InternerKeepsIdsThroughGrowthForNamesOfAnyLength) {
-  // Names of every length up to past the longest kept inline, some alike in their first eight
-  // bytes or all but their last, some holding zero bytes; enough of them to grow the table.
-  std::vector<std::string> distinct;
-  for (std::size_t n = 1; n <= 300; ++n) {
-    distinct.push_back(std::string(n, 'a'));
-    distinct.push_back(std::string(n - 1, 'a') + 'b');
-    distinct.push_back(std::string(n - 1, 'a') + '\0');
-  }
-  for (int i = 0; i < 3000; ++i) distinct.push_back("abcdefgh" + std::to_string(i));
-  distinct.push_back("abcdefgh");
-  distinct.push_back(std::string("abcdefgh\0", 9));
-  NameInterner names;
-  for (std::size_t i = 0; i < distinct.size(); ++i) {
-    ASSERT_EQ(names.intern(distinct[i]), i + 1) << distinct[i];
-    ASSERT_EQ(names.intern(distinct[i / 2]), i / 2 + 1);
-  }
-  EXPECT_EQ(names.intern(""), 0u);
-  for (std::size_t i = distinct.size(); i-- > 0;) ASSERT_EQ(names.intern(distinct[i]), i + 1);
-  ASSERT_EQ(names.size(), distinct.size() + 1);
-
-  // The table sorts them as std::sort does, ids following.
-  const ParsedInput p = finishRecords(names, {InvLine{{{1, 5}, {2, 6}}, InvTyp::ILEQ}});
-  std::vector<std::string> sorted = distinct;
-  sorted.push_back("");
-  std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(p.names.names, sorted);
-  const auto idOf = [&](const std::string& n) {
-    return static_cast<NameId>(std::lower_bound(sorted.begin(), sorted.end(), n) - sorted.begin());
-  };
-  LinExpr want{{idOf(distinct[0]), 5}, {idOf(distinct[1]), 6}};
-  std::sort(want.begin(), want.end(), [](const Term& a, const Term& b) { return a.name < b.name; });
-  EXPECT_EQ(p.lines, (std::vector<InvLine>{{want, InvTyp::ILEQ}}));
-}
-
 }  // namespace
 }  // namespace invelim

@@ -1,0 +1,82 @@
+// The name interner: provisional ids for the names of one input, in order of first occurrence.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace invelim {
+
+/// The 128-bit key of the name hash. The program draws a fresh one for each run, so that no
+/// input can be made whose names all fall on one slot of the table.
+struct HashKey {
+  std::uint64_t k0 = 0;
+  std::uint64_t k1 = 0;
+};
+
+/// SipHash with `C` rounds per eight bytes and `D` final rounds: `bytes` hashed under `key`.
+template <int C, int D>
+std::uint64_t sipHash(const HashKey& key, std::string_view bytes);
+
+/// The most distinct names that 32-bit ids can number, the empty name aside.
+inline constexpr std::uint64_t kMaxNames = 0xFFFFFFFFu;
+
+/// Provisional ids for the names of one input, in order of first occurrence; id 0 is the empty
+/// name. Names are copied into one arena, so that a lookup touches only its slot and its entry.
+class NameInterner {
+ public:
+  /// An empty interner whose hash has the key `key`, for at most `maxNames` names besides the
+  /// empty one (at most kMaxNames).
+  explicit NameInterner(const HashKey& key = {}, std::uint64_t maxNames = kMaxNames);
+  /// The hash of a name (SipHash-1-3 under the key), as `intern` and the prefetches take it.
+  std::uint64_t hashOf(std::string_view name) const { return sipHash<1, 3>(key_, name); }
+  /// Asks the memory for the slot where a lookup of hash `h` begins.
+  void prefetchSlot(std::uint64_t h) const { __builtin_prefetch(slots_.data() + (h & mask_)); }
+  /// Asks the memory for the entry that the slot of hash `h` refers to, if it holds one.
+  void prefetchEntry(std::uint64_t h) const {
+    const std::uint64_t slot = slots_[h & mask_];
+    if (slot != 0) __builtin_prefetch(arena_.data() + (slot >> kTagBits));
+  }
+  /// The provisional id of `name`, made on first sight; 0 for every new name once `maxNames`
+  /// are held, which `overflowed` then tells.
+  std::uint32_t intern(std::string_view name) { return intern(name, hashOf(name)); }
+  /// The same, with the name's hash already at hand.
+  std::uint32_t intern(std::string_view name, std::uint64_t h);
+  /// The number of provisional ids, the empty name's included.
+  std::size_t size() const { return count_; }
+  /// The most names it holds besides the empty one.
+  std::uint64_t maxNames() const { return maxNames_; }
+  /// Whether a name was refused because `maxNames` were held.
+  bool overflowed() const { return overflowed_; }
+  /// The names by provisional id; the interner is left empty.
+  std::vector<std::string> takeNames();
+
+ private:
+  // A slot holds 0 when free, else the arena index of its entry shifted above the top
+  // kTagBits bits of the name's hash. An entry is a head word (id in the low half, size or
+  // kLong in the high half) followed by the name's bytes in whole words, or by the index of a
+  // long name in `long_`: names longer than kInlineMax stay single strings, so that they are
+  // never held twice.
+  static constexpr unsigned kTagBits = 24;
+  static constexpr std::uint64_t kTagMask = (std::uint64_t{1} << kTagBits) - 1;
+  static constexpr std::size_t kInlineMax = 256;
+  static constexpr std::uint64_t kLong = 0xFFFFFFFFu;
+
+  bool sameName(std::uint64_t head, std::size_t at, std::string_view b) const;
+  std::uint32_t add(std::string_view name, std::uint64_t tag, std::size_t slot);
+  // The name of the entry at arena index `at`, and the index of the entry after it.
+  std::string_view entryName(std::size_t at, std::size_t& next) const;
+
+  HashKey key_;
+  std::uint64_t maxNames_;
+  bool overflowed_ = false;
+  std::vector<std::uint64_t> slots_;
+  std::size_t mask_;
+  std::vector<std::uint64_t> arena_;
+  std::vector<std::string> long_;
+  std::size_t count_ = 1;
+};
+
+}  // namespace invelim
