@@ -6,7 +6,13 @@
 namespace invelim {
 
 SplitLines splitByTyp(std::vector<InvLine> lines) {
+  // Reserved exactly, so that each expression moves once and no list keeps spare room.
+  std::size_t counts[3] = {0, 0, 0};
+  for (const InvLine& line : lines) ++counts[static_cast<std::size_t>(line.typ)];
   SplitLines out;
+  out.equalities.reserve(counts[static_cast<std::size_t>(InvTyp::Invariant)]);
+  out.definitions.reserve(counts[static_cast<std::size_t>(InvTyp::IDefinition)]);
+  out.inequalities.reserve(counts[static_cast<std::size_t>(InvTyp::ILEQ)]);
   for (InvLine& line : lines) {
     switch (line.typ) {
       case InvTyp::Invariant:
