@@ -19,12 +19,17 @@ struct Case {
 
 const Case kCases[] = {
     {{}, ""},
-    // Worked examples.
+    // Equal coefficients: the definition is subtracted, and no definition is needed after.
     {{"q.len := x + y", "q.len <= 10"}, R"(({10, x: -1, y: -1}, "<="))"},
+    // Equalities come first; a definition holding a leftover name follows them, unchanged.
     {{"x <= 1", "z = a.b", "a.b := c.d + y"},
      R"(({c.d: 1, y: 1, z: -1}, "="), ({a.b: -1, c.d: 1, y: 1}, "="), ({1, x: -1}, "<="))"},
+    // A line that cancels entirely stays, empty.
     {{"q.len := x + y", "q.len = x + y"}, R"(({}, "="))"},
+    // A definition without a dotted name is neither used nor passed on.
     {{"x := y + 1", "x <= 3"}, R"(({3, x: -1}, "<="))"},
+    // A name eliminated and brought back by the same definition; a leftover name that no
+    // definition holds pulls in nothing.
     {{"u.v = 3", "x <= 1", "a.b := y", "z = a.b", "c.d := w.v + 1", "w.v <= 2"},
      R"(({3, u.v: -1}, "="), ({y: 1, z: -1}, "="), ({1, c.d: -1, w.v: 1}, "="), )"
      R"(({1, x: -1}, "<="), ({2, w.v: -1}, "<="))"},
@@ -62,7 +67,7 @@ const Case kCases[] = {
      R"(({x: -1, y: 0, z: 0}, "<="))"},
 };
 
-TEST(Ostrel, Table) {
+TEST(Ostrel, ReducesTheLinesAndPassesOnTheNeededDefinitions) {
   for (const Case& c : kCases) {
     const Lines in(c.input);
     SCOPED_TRACE(c.expected);
