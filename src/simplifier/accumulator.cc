@@ -18,13 +18,14 @@ namespace invelim {
 //   addition; entries that are left out or at 0 leave the list on the first pass that meets
 //   them. So all divisions of one expression together cost O(32 * the number of additions and
 //   scaled entries), each times log N for the tree.
-// - store sorts the entries once: O(k log k) for k entries.
+// - store sorts the k entries once, O(k log k), or reads them off all N ids when k >= N/16.
 // Altogether one expression costs O((its size + the sizes of the definitions applied) log N)
 // at worst, and O(that size) without the tree, plus the scalings of the targets.
 
 namespace {
 
 constexpr std::size_t kScan = 64;  // lists up to this long are scanned for their divisor
+constexpr std::size_t kDenseStore = 16;  // store reads all ids when 1 in 16 is an entry
 
 bool isUnit(Coef x) { return x == 1 || x == -1; }
 
@@ -150,7 +151,14 @@ void Accumulator::store(LinExpr& out) {
         state_[name] |= kStored;
         sorted_.push_back(name);
       }
-  std::sort(sorted_.begin(), sorted_.end());
+  if (sorted_.size() * kDenseStore >= state_.size()) {
+    // Most ids are entries: reading them off in id order is cheaper than sorting them.
+    sorted_.clear();
+    for (std::size_t name = 0; name < state_.size(); ++name)
+      if ((state_[name] & kPresent) != 0) sorted_.push_back(static_cast<NameId>(name));
+  } else {
+    std::sort(sorted_.begin(), sorted_.end());
+  }
   out.resize(sorted_.size());
   for (std::size_t i = 0; i < sorted_.size(); ++i) out[i] = {sorted_[i], coef_[sorted_[i]]};
 

@@ -60,12 +60,14 @@ std::vector<Pivot> choosePivots(const DotCounts& dots, const std::vector<LinExpr
     if (last[id] == kNone || dots[id] == 0) continue;
     kept.push_back({dots[id], {static_cast<NameId>(id), &definitions[last[id]]}});
   }
-  std::stable_sort(kept.begin(), kept.end(),
-                   [](const Entry& a, const Entry& b) { return a.dots < b.dots; });
-
-  std::vector<Pivot> pivots;
-  pivots.reserve(kept.size());
-  for (const Entry& e : kept) pivots.push_back(e.pivot);
+  // A stable counting sort by dot count: linear, as no count exceeds the length of its name.
+  std::uint32_t most = 0;
+  for (const Entry& e : kept) most = std::max(most, e.dots);
+  std::vector<std::size_t> start(kept.empty() ? 0 : std::size_t{most} + 2, 0);
+  for (const Entry& e : kept) ++start[std::size_t{e.dots} + 1];
+  for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+  std::vector<Pivot> pivots(kept.size());
+  for (const Entry& e : kept) pivots[start[e.dots]++] = e.pivot;
   return pivots;
 }
 

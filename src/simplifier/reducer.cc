@@ -1,9 +1,9 @@
 #include "simplifier/reducer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <span>
 #include <utility>
 
@@ -13,9 +13,53 @@
 
 namespace invelim {
 
+PivotTable::PivotTable(const std::vector<Pivot>& pivots) {
+  NameId top = 0;
+  for (const Pivot& p : pivots) {
+    top = std::max(top, p.name);
+    top_ = std::max(top_, p.definition->back().name);
+  }
+  const std::size_t names = pivots.empty() ? 0 : std::size_t{top} + 1;
+  byName_.assign(names, kNone);
+  isPivot_.assign((names + 63) / 64, 0);
+  for (std::size_t j = 0; j < pivots.size(); ++j) {
+    const NameId name = pivots[j].name;
+    byName_[name] = static_cast<std::uint32_t>(j);
+    isPivot_[name / 64] |= std::uint64_t{1} << (name % 64);
+  }
+
+  // Pivots that share a long definition share its copy: group them by definition.
+  std::vector<std::pair<const LinExpr*, std::uint32_t>> order;
+  for (std::size_t j = 0; j < pivots.size(); ++j)
+    if (pivots[j].definition->size() > Entry::kInline)
+      order.emplace_back(pivots[j].definition, static_cast<std::uint32_t>(j));
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    return std::less<const LinExpr*>()(a.first, b.first) ||
+           (a.first == b.first && a.second < b.second);
+  });
+  // Each entry written once: a table of many pivots is mostly the cost of its pages.
+  entries_.reserve(pivots.size());
+  for (const Pivot& p : pivots) {
+    const LinExpr& d = *p.definition;
+    // Ids are 32 bits and each at most once, so a definition has fewer than 2^32 terms.
+    Entry& entry = entries_.emplace_back(Entry{p.name, static_cast<std::uint32_t>(d.size()), 0, {}});
+    if (d.size() <= Entry::kInline) std::copy(d.begin(), d.end(), entry.inlined);
+  }
+  const LinExpr* copied = nullptr;
+  std::size_t begin = 0;
+  for (const auto& [definition, j] : order) {
+    if (definition != copied) {
+      copied = definition;
+      begin = shared_.size();
+      shared_.insert(shared_.end(), definition->begin(), definition->end());
+    }
+    entries_[j].begin = begin;
+  }
+}
+
 namespace {
 
-constexpr std::uint32_t kNoPivot = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kNoPivot = PivotTable::kNone;
 
 // A hint to fetch the memory at p into the cache; it changes nothing else.
 inline void prefetch(const void* p) {
@@ -26,127 +70,85 @@ inline void prefetch(const void* p) {
 #endif
 }
 
-// The pivots laid out for the sweep, one cache line per pivot: its name and, for the common
-// short definition, the definition's terms, so that an elimination mostly reads one line of
-// memory. A longer definition is copied once into a shared array, however many pivots it has.
-struct PivotTable {
-  static constexpr std::size_t kInline = 6;
-  struct alignas(64) Entry {
-    NameId name;
-    std::uint32_t size;  // the number of the definition's terms; ids are 32 bits and each at
-                         // most once, so a definition has fewer than 2^32 terms
-    std::size_t begin;   // a long definition's terms: shared[begin, begin + size)
-    Term inlined[kInline];  // a short definition's terms
-  };
-  static_assert(sizeof(Entry) == 64);
-  std::vector<Entry> entries;          // by pivot index
-  std::vector<Term> shared;
-  std::vector<std::uint32_t> byName;   // the pivot index of a name id, or kNoPivot
-  std::vector<std::uint64_t> isPivot;  // one bit per name id below byName.size()
-
-  std::uint32_t pivotOf(NameId name) const {
-    // The bit set is small enough to stay in cache, and most names are no pivot.
-    if (name >= byName.size() || (isPivot[name / 64] >> (name % 64) & 1U) == 0) return kNoPivot;
-    return byName[name];
-  }
-
-  std::span<const Term> definition(const Entry& entry) const {
-    if (entry.size <= kInline) return {entry.inlined, entry.size};
-    return {shared.data() + entry.begin, entry.size};
-  }
-};
-
-PivotTable pivotTable(const std::vector<Pivot>& pivots) {
-  PivotTable table;
-  NameId top = 0;
-  for (const Pivot& p : pivots) top = std::max(top, p.name);
-  const std::size_t names = pivots.empty() ? 0 : std::size_t{top} + 1;
-  table.byName.assign(names, kNoPivot);
-  table.isPivot.assign((names + 63) / 64, 0);
-  for (std::size_t j = 0; j < pivots.size(); ++j) {
-    const NameId name = pivots[j].name;
-    table.byName[name] = static_cast<std::uint32_t>(j);
-    table.isPivot[name / 64] |= std::uint64_t{1} << (name % 64);
-  }
-
-  // Pivots that share a long definition share its copy: group them by definition.
-  std::vector<std::pair<const LinExpr*, std::uint32_t>> order;
-  for (std::size_t j = 0; j < pivots.size(); ++j)
-    if (pivots[j].definition->size() > PivotTable::kInline)
-      order.emplace_back(pivots[j].definition, static_cast<std::uint32_t>(j));
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-    return std::less<const LinExpr*>()(a.first, b.first) ||
-           (a.first == b.first && a.second < b.second);
-  });
-  table.entries.resize(pivots.size());
-  for (std::size_t j = 0; j < pivots.size(); ++j) {
-    const LinExpr& d = *pivots[j].definition;
-    PivotTable::Entry& entry = table.entries[j];
-    entry.name = pivots[j].name;
-    entry.size = static_cast<std::uint32_t>(d.size());
-    entry.begin = 0;
-    if (d.size() <= PivotTable::kInline) std::copy(d.begin(), d.end(), entry.inlined);
-  }
-  const LinExpr* copied = nullptr;
-  std::size_t begin = 0;
-  for (const auto& [definition, j] : order) {
-    if (definition != copied) {
-      copied = definition;
-      begin = table.shared.size();
-      table.shared.insert(table.shared.end(), definition->begin(), definition->end());
-    }
-    table.entries[j].begin = begin;
-  }
-  return table;
-}
-
 // The pivot indices an expression still has to visit, each once, taken highest first. Few
-// pivots wait at a time, so they are kept sorted in a plain array; a long queue becomes a heap,
-// whose duplicates come out one after the other and are skipped.
+// pivots wait at a time, so they are kept sorted in a plain array, O(32) a push; a longer queue
+// moves to a bit set over all pivot indices with a summary bit per word on each level above,
+// where a push and a pop cost one word per level, O(log64 P) for P pivots.
 class PivotQueue {
  public:
+  explicit PivotQueue(std::size_t pivots) : pivots_(pivots) {}
+
+  // Only called once the queue was emptied by pop.
   void clear() {
     items_.clear();
-    heap_ = false;
-    previous_ = kNoPivot;
+    wide_ = false;
   }
-  bool empty() const { return items_.empty(); }
+  bool empty() const { return !wide_ && items_.empty(); }
 
   void push(std::uint32_t j) {
-    if (!heap_ && items_.size() >= kSorted) {
-      std::make_heap(items_.begin(), items_.end());
-      heap_ = true;
-    }
-    if (heap_) {
-      items_.push_back(j);
-      std::push_heap(items_.begin(), items_.end());
-      return;
-    }
+    if (wide_) return set(j);
     // Ascending; an index already waiting is not added again.
     std::size_t i = items_.size();
     while (i > 0 && items_[i - 1] > j) --i;
     if (i > 0 && items_[i - 1] == j) return;
-    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(i), j);
+    if (items_.size() < kSorted) {
+      items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(i), j);
+      return;
+    }
+    wide_ = true;
+    if (levels_.empty()) layOut();
+    for (const std::uint32_t k : items_) set(k);
+    items_.clear();
+    set(j);
   }
 
   // The highest index waiting, or kNoPivot once none is left.
   std::uint32_t pop() {
-    while (!items_.empty()) {
-      if (heap_) std::pop_heap(items_.begin(), items_.end());
+    if (!wide_) {
+      if (items_.empty()) return kNoPivot;
       const std::uint32_t j = items_.back();
       items_.pop_back();
-      if (j == previous_) continue;
-      previous_ = j;
       return j;
     }
-    return kNoPivot;
+    if (levels_.back()[0] == 0) return kNoPivot;
+    std::size_t j = 0;
+    for (std::size_t l = levels_.size(); l-- > 0;) j = j * 64 + highestBit(levels_[l][j]);
+    // Cleared upwards while a word becomes 0.
+    for (std::size_t l = 0, i = j; l < levels_.size(); ++l, i /= 64) {
+      levels_[l][i / 64] &= ~(std::uint64_t{1} << (i % 64));
+      if (levels_[l][i / 64] != 0) break;
+    }
+    return static_cast<std::uint32_t>(j);
   }
 
  private:
   static constexpr std::size_t kSorted = 32;
+
+  static std::size_t highestBit(std::uint64_t w) {
+    return static_cast<std::size_t>(std::bit_width(w)) - 1;
+  }
+
+  void layOut() {
+    std::size_t bits = std::max<std::size_t>(pivots_, 1);
+    do {
+      bits = (bits + 63) / 64;
+      levels_.emplace_back(bits, 0);
+    } while (bits > 1);
+  }
+
+  void set(std::size_t j) {
+    // Set upwards while a word was 0.
+    for (std::size_t l = 0, i = j; l < levels_.size(); ++l, i /= 64) {
+      const std::uint64_t was = levels_[l][i / 64];
+      levels_[l][i / 64] = was | std::uint64_t{1} << (i % 64);
+      if (was != 0) break;
+    }
+  }
+
+  std::size_t pivots_;
   std::vector<std::uint32_t> items_;
-  bool heap_ = false;
-  std::uint32_t previous_ = kNoPivot;
+  bool wide_ = false;
+  std::vector<std::vector<std::uint64_t>> levels_;  // level 0 one bit per pivot; the last one word
 };
 
 // How a target holding the pivot's name with the coefficient v meets a definition holding it
@@ -167,9 +169,7 @@ Combination combination(Coef c, Coef v) {
 // Reduces expressions one at a time, reusing its queue and buffers between them.
 class Reducer {
  public:
-  explicit Reducer(const std::vector<Pivot>& pivots) : table_(pivotTable(pivots)) {
-    for (const Pivot& p : pivots) top_ = std::max(top_, p.definition->back().name);
-  }
+  explicit Reducer(const PivotTable& table) : table_(table), queue_(table.size()) {}
 
   // Reduces every expression in order. The pivots of the expressions a little further on are
   // requested from memory meanwhile: one expression alone waits for them in turn, while the
@@ -181,7 +181,7 @@ class Reducer {
       if (i + kAhead < exprs.size())
         for (const Term& t : exprs[i + kAhead])
           if (const std::uint32_t j = table_.pivotOf(t.name); j != kNoPivot)
-            prefetch(&table_.entries[j]);
+            prefetch(&table_[j]);
       reduce(exprs[i]);
     }
   }
@@ -207,7 +207,7 @@ class Reducer {
     std::size_t next = 0;
     bool accumulated = false;
     for (std::uint32_t j = queue_.pop(); j != kNoPivot; j = queue_.pop()) {
-      const PivotTable::Entry& pivot = table_.entries[j];
+      const PivotTable::Entry& pivot = table_[j];
       Coef v = 0;
       if (accumulated) {
         if (!accumulator_.holds(pivot.name)) continue;
@@ -220,7 +220,7 @@ class Reducer {
       const std::span<const Term> d = table_.definition(pivot);
       const Combination k = combination(findTerm(d, pivot.name)->coef, v);
       if (!accumulated && current->size() > kMerged) {
-        accumulator_.load(*current, std::max(top_, current->back().name));
+        accumulator_.load(*current, std::max(table_.top(), current->back().name));
         accumulated = true;
       }
       if (accumulated) {
@@ -235,7 +235,7 @@ class Reducer {
       }
       for (const Term& t : d)
         if (const std::uint32_t i = table_.pivotOf(t.name); i < j) {
-          prefetch(&table_.entries[i]);
+          prefetch(&table_[i]);
           queue_.push(i);
         }
     }
@@ -245,16 +245,15 @@ class Reducer {
       e.assign(current->begin(), current->end());
   }
 
-  PivotTable table_;
+  const PivotTable& table_;
   PivotQueue queue_;
   LinExpr buffers_[2];
   Accumulator accumulator_;
-  NameId top_ = 0;  // the highest name id of a definition
 };
 
 }  // namespace
 
-std::vector<LinExpr> applyPivots(const std::vector<Pivot>& pivots, std::vector<LinExpr> exprs) {
+std::vector<LinExpr> applyPivots(const PivotTable& pivots, std::vector<LinExpr> exprs) {
   Reducer(pivots).reduceAll(exprs);
   return exprs;
 }

@@ -40,7 +40,7 @@ std::vector<SimpInv> ostrel(const NameTable& names, std::vector<InvLine> lines) 
   const DotCounts dots = dotCounts(names);
   SplitLines split = splitByTyp(std::move(lines));
   {
-    const std::vector<Pivot> pivots = choosePivots(dots, split.definitions);
+    const PivotTable pivots(choosePivots(dots, split.definitions));
     split.equalities = applyPivots(pivots, std::move(split.equalities));
     split.inequalities = applyPivots(pivots, std::move(split.inequalities));
   }

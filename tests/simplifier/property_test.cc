@@ -171,7 +171,7 @@ TEST(SimplifierProperty, MatchesTheFullSweep) {
       }
       std::vector<LinExpr> targets = split.equalities;
       targets.insert(targets.end(), split.inequalities.begin(), split.inequalities.end());
-      ASSERT_EQ(vocab.show(applyPivots(pivots, targets)), vocab.show(refApplyPivots(pivots, targets)));
+      ASSERT_EQ(vocab.show(applyPivots(PivotTable(pivots), targets)), vocab.show(refApplyPivots(pivots, targets)));
       ASSERT_EQ(vocab.show(ostrel(names, lines)), vocab.show(refOstrel(names, lines)));
     }
   }
@@ -279,7 +279,7 @@ TEST(SimplifierProperty, LongTargetsMatchTheFullSweep) {
     const std::vector<Pivot> pivots = choosePivots(dotCounts(names), split.definitions);
     std::vector<LinExpr> all2 = split.equalities;
     all2.insert(all2.end(), split.inequalities.begin(), split.inequalities.end());
-    ASSERT_EQ(vocab.show(applyPivots(pivots, all2)), vocab.show(refApplyPivots(pivots, all2)));
+    ASSERT_EQ(vocab.show(applyPivots(PivotTable(pivots), all2)), vocab.show(refApplyPivots(pivots, all2)));
     ASSERT_EQ(vocab.show(ostrel(names, lines)), vocab.show(refOstrel(names, lines)));
   }
 }
