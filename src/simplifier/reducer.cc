@@ -9,6 +9,7 @@
 
 #include "simplifier/accumulator.h"
 #include "simplifier/linexpr.h"
+#include "simplifier/prefetch.h"
 #include "simplifier/wrap.h"
 
 namespace invelim {
@@ -60,15 +61,6 @@ PivotTable::PivotTable(const std::vector<Pivot>& pivots) {
 namespace {
 
 constexpr std::uint32_t kNoPivot = PivotTable::kNone;
-
-// A hint to fetch the memory at p into the cache; it changes nothing else.
-inline void prefetch(const void* p) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(p);
-#else
-  (void)p;
-#endif
-}
 
 // The pivot indices an expression still has to visit, each once, taken highest first. Few
 // pivots wait at a time, so they are kept sorted in a plain array, O(32) a push; a longer queue

@@ -3,27 +3,42 @@
 #include <algorithm>
 #include <utility>
 
+#include "simplifier/prefetch.h"
+
 namespace invelim {
 
 NameSet leftoverVars(const DotCounts& dots, const std::vector<LinExpr>& equalities,
                      const std::vector<LinExpr>& inequalities) {
-  NameSet leftover{std::vector<std::uint64_t>((dots.size() + 63) / 64, 0)};
-  for (const auto* list : {&equalities, &inequalities})
-    for (const LinExpr& e : *list)
-      for (const Term& t : e)
-        if (dots[t.name] > 0) leftover.bits[t.name / 64] |= std::uint64_t{1} << (t.name % 64);
+  // The dotted names as bits, which stay in cache where the counts would not.
+  NameSet dotted(dots.size());
+  for (std::size_t id = 0; id < dots.size(); ++id)
+    if (dots[id] > 0) dotted.insert(static_cast<NameId>(id));
+  NameSet leftover(dots.size());
+  for (const auto* list : {&equalities, &inequalities}) {
+    // The expressions lie apart in memory: those a little further on are requested meanwhile.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      if (i + kAhead < list->size()) prefetch((*list)[i + kAhead].data());
+      for (const Term& t : (*list)[i])
+        if (dotted.contains(t.name)) leftover.insert(t.name);
+    }
+  }
   return leftover;
 }
 
 std::vector<LinExpr> neededDefs(std::vector<LinExpr> definitions, const NameSet& leftover) {
-  std::vector<LinExpr> kept;
+  // Kept in place, moved towards the front; the others are released while at hand.
+  std::size_t kept = 0;
   for (LinExpr& d : definitions) {
-    if (std::any_of(d.begin(), d.end(), [&](const Term& t) { return leftover.contains(t.name); }))
-      kept.push_back(std::move(d));
-    else
-      LinExpr().swap(d);  // released while at hand, rather than all at the end
+    if (std::any_of(d.begin(), d.end(), [&](const Term& t) { return leftover.contains(t.name); })) {
+      if (&definitions[kept] != &d) definitions[kept] = std::move(d);
+      ++kept;
+    } else {
+      LinExpr().swap(d);
+    }
   }
-  return kept;
+  definitions.resize(kept);
+  return definitions;
 }
 
 std::vector<SimpInv> assemble(std::vector<LinExpr> equalities, std::vector<LinExpr> needed,

@@ -11,10 +11,19 @@
 namespace invelim {
 
 /// A set of name ids, one bit per id.
-struct NameSet {
-  std::vector<std::uint64_t> bits;
+class NameSet {
+ public:
+  /// The empty set of ids below `bound`.
+  explicit NameSet(std::size_t bound = 0) : bits_((bound + 63) / 64, 0) {}
+  /// Adds `id`, which must be below the bound.
+  void insert(NameId id) { bits_[id / 64] |= std::uint64_t{1} << (id % 64); }
   /// Whether `id` is in the set.
-  bool contains(NameId id) const { return id / 64 < bits.size() && (bits[id / 64] >> (id % 64) & 1U) != 0; }
+  bool contains(NameId id) const {
+    return id / 64 < bits_.size() && (bits_[id / 64] >> (id % 64) & 1U) != 0;
+  }
+
+ private:
+  std::vector<std::uint64_t> bits_;
 };
 
 /// The dotted names held by the reduced equalities and inequalities.
