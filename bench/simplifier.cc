@@ -99,7 +99,8 @@ Input longTarget(Shape shape, std::size_t n) {
   Input in;
   in.names.names.push_back("");
   const std::size_t dotted = shape == kChain ? n + 1 : n;
-  for (std::size_t i = 0; i < dotted; ++i) in.names.names.push_back(padded(shape == kChain ? "z." : "a.", i));
+  for (std::size_t i = 0; i < dotted; ++i)
+    in.names.names.push_back(padded(shape == kChain ? "z." : "a.", i));
   for (std::size_t i = 0; i <= n; ++i) in.names.names.push_back(padded("x", i));
   in.names.names.push_back("y");
   const auto a = [](std::size_t i) { return static_cast<NameId>(1 + i); };
@@ -141,7 +142,8 @@ void BM_Ostrel(benchmark::State& state) {
 }
 
 void BM_LongTarget(benchmark::State& state) {
-  run(state, longTarget(static_cast<Shape>(state.range(0)), static_cast<std::size_t>(state.range(1))));
+  const auto shape = static_cast<Shape>(state.range(0));
+  run(state, longTarget(shape, static_cast<std::size_t>(state.range(1))));
 }
 
 BENCHMARK(BM_Ostrel)

@@ -22,12 +22,10 @@ class Accumulator {
   /// The coefficient of an entry; `name` must be held.
   Coef coef(NameId name) const { return coef_[name]; }
 
-  /// this = a*this + m*d: a name in both whose combined coefficient is 0 is left out, a name in
-  /// one only is kept whatever its product; costs |d|, and the size of this only when a != 1.
+  /// this = a*this + m*d with addScaledInto's entries; costs |d|, and this's size if a != 1.
   void combine(Coef a, Coef m, std::span<const Term> d);
 
-  /// Every coefficient divided by the greatest common divisor of their absolute values;
-  /// nothing changes when that divisor is 0.
+  /// Every coefficient divided by the divisor of them all, as reduceByGcd does it.
   void reduceByGcd();
 
   /// Writes the entries to out in ascending name order and empties the accumulator.

@@ -8,8 +8,7 @@
 
 namespace invelim {
 
-/// e with the pivot's name eliminated through the pivot's definition; e unchanged when it does
-/// not hold the name.
+/// e with the pivot's name eliminated through its definition; e itself when it lacks the name.
 LinExpr elimVar(const Pivot& pivot, LinExpr e);
 
 /// elimVar of the pivot applied to every expression of the list, in order.

@@ -43,7 +43,8 @@ PivotTable::PivotTable(const std::vector<Pivot>& pivots) {
   for (const Pivot& p : pivots) {
     const LinExpr& d = *p.definition;
     // Ids are 32 bits and each at most once, so a definition has fewer than 2^32 terms.
-    Entry& entry = entries_.emplace_back(Entry{p.name, static_cast<std::uint32_t>(d.size()), 0, {}});
+    const auto size = static_cast<std::uint32_t>(d.size());
+    Entry& entry = entries_.emplace_back(Entry{p.name, size, 0, {}});
     if (d.size() <= Entry::kInline) std::copy(d.begin(), d.end(), entry.inlined);
   }
   const LinExpr* copied = nullptr;

@@ -10,8 +10,7 @@
 
 namespace invelim {
 
-/// The pivots laid out for the elimination: one cache line per pivot, with a short definition's
-/// terms beside its name. The definitions are copied, so the pivots need not outlive it.
+/// The pivots laid out for elimination, a cache line each, their definitions copied.
 class PivotTable {
  public:
   /// One pivot: its name and its definition's terms, inline or in the shared array.
@@ -59,8 +58,7 @@ class PivotTable {
   NameId top_ = 0;
 };
 
-/// Every expression with the pivots eliminated, the last pivot of the list first; each pivot is
-/// applied once, and a name brought in after its own pivot was applied stays.
+/// Every expression with the pivots eliminated once each, the last pivot of the list first.
 std::vector<LinExpr> applyPivots(const PivotTable& pivots, std::vector<LinExpr> exprs);
 
 }  // namespace invelim

@@ -37,8 +37,7 @@ std::vector<LinExpr> neededDefs(std::vector<LinExpr> definitions, const NameSet&
 std::vector<SimpInv> assemble(std::vector<LinExpr> equalities, std::vector<LinExpr> needed,
                               std::vector<LinExpr> inequalities);
 
-/// The simplified equalities, then the definitions still needed, then the simplified
-/// inequalities, each group in input order. `names` is the table the lines' ids refer to.
+/// The reduced equalities, the needed definitions, the reduced inequalities, for ids of `names`.
 std::vector<SimpInv> ostrel(const NameTable& names, std::vector<InvLine> lines);
 
 }  // namespace invelim

@@ -191,7 +191,9 @@ Coef draw(std::mt19937& rng, Palette palette, bool pivotName) {
   const auto pick = [&rng](std::initializer_list<Coef> from) {
     return *(from.begin() + std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng));
   };
-  const auto sign = [&rng](Coef x) { return std::uniform_int_distribution<int>(0, 1)(rng) == 0 ? x : wrapNeg(x); };
+  const auto sign = [&rng](Coef x) {
+    return std::uniform_int_distribution<int>(0, 1)(rng) == 0 ? x : wrapNeg(x);
+  };
   switch (palette) {
     case Palette::Small:
       return pick({-4, -3, -2, -1, 1, 2, 3, 4});
@@ -220,7 +222,8 @@ TEST(SimplifierProperty, LongTargetsMatchTheFullSweep) {
     std::vector<std::string> dotted;
     std::vector<std::string> plain;
     const int dottedCount = std::uniform_int_distribution<int>(150, 400)(rng);
-    for (int i = 0; i < dottedCount; ++i) dotted.push_back(numbered(i % 3 == 0 ? "r" : "p", i, i % 3 == 0 ? ".s.t" : ".q"));
+    for (int i = 0; i < dottedCount; ++i)
+      dotted.push_back(i % 3 == 0 ? numbered("r", i, ".s.t") : numbered("p", i, ".q"));
     for (int i = 0; i < 60; ++i) plain.push_back(numbered("x", i));
     notation::NamedExpr all = {{"", 1}};
     for (const auto* list : {&dotted, &plain})
@@ -228,7 +231,8 @@ TEST(SimplifierProperty, LongTargetsMatchTheFullSweep) {
     const Vocab vocab({all});
     const NameTable& names = vocab.table();
     const auto any = [&]() -> const std::string& {
-      const std::size_t k = std::uniform_int_distribution<std::size_t>(0, dotted.size() + plain.size())(rng);
+      const std::size_t pool = dotted.size() + plain.size();
+      const std::size_t k = std::uniform_int_distribution<std::size_t>(0, pool)(rng);
       static const std::string constant;
       return k == 0 ? constant : k <= dotted.size() ? dotted[k - 1] : plain[k - 1 - dotted.size()];
     };
@@ -257,8 +261,8 @@ TEST(SimplifierProperty, LongTargetsMatchTheFullSweep) {
     std::map<NameId, Coef> pivotCoef;
     for (const Pivot& p : refPivots) pivotCoef[p.name] = findTerm(*p.definition, p.name)->coef;
 
-    const int targets = std::uniform_int_distribution<int>(1, 4)(rng);
-    for (int i = 0; i < targets; ++i) {
+    const int longLines = std::uniform_int_distribution<int>(1, 4)(rng);
+    for (int i = 0; i < longLines; ++i) {
       std::map<NameId, std::uint32_t> sum;
       const int terms = std::uniform_int_distribution<int>(40, 400)(rng);
       for (int k = 0; k < terms; ++k) {
@@ -277,9 +281,10 @@ TEST(SimplifierProperty, LongTargetsMatchTheFullSweep) {
 
     const SplitLines split = splitByTyp(lines);
     const std::vector<Pivot> pivots = choosePivots(dotCounts(names), split.definitions);
-    std::vector<LinExpr> all2 = split.equalities;
-    all2.insert(all2.end(), split.inequalities.begin(), split.inequalities.end());
-    ASSERT_EQ(vocab.show(applyPivots(PivotTable(pivots), all2)), vocab.show(refApplyPivots(pivots, all2)));
+    std::vector<LinExpr> targets = split.equalities;
+    targets.insert(targets.end(), split.inequalities.begin(), split.inequalities.end());
+    ASSERT_EQ(vocab.show(applyPivots(PivotTable(pivots), targets)),
+              vocab.show(refApplyPivots(pivots, targets)));
     ASSERT_EQ(vocab.show(ostrel(names, lines)), vocab.show(refOstrel(names, lines)));
   }
 }
