@@ -2,6 +2,10 @@
 // definitions mention another defined name, the rest are equalities and inequalities. The
 // names a line mentions are drawn from all definitions, or, with a window w, from the
 // names within w of the line's own position (inputs that refer to nearby lines).
+// BM_LongTarget: one line that meets n pivots, each with a short definition of its own:
+// "wide" is a.0 + ... + a.(n-1) <= 0 with a.i := x.i, "wide, scaled" the same with 2*a.i and
+// a term 3*y (the divisor stays 1, yet no entry is 1 or -1), "chain" is z.n <= 0 with
+// z.i := z.(i-1) + x.i, which grows by one name per elimination.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,9 +85,43 @@ Input generate(std::size_t count, std::size_t window) {
   return in;
 }
 
-void BM_Ostrel(benchmark::State& state) {
-  const Input in = generate(static_cast<std::size_t>(state.range(0)),
-                            static_cast<std::size_t>(state.range(1)));
+enum Shape : std::int64_t { kWide, kWideScaled, kChain };
+
+Input longTarget(Shape shape, std::size_t n) {
+  // Names in the order of their ids: "", a.i or z.i (zero-padded, so ascending with i), x.i, y.
+  const auto padded = [](const char* prefix, std::size_t i) {
+    std::string digits = std::to_string(i);
+    std::string name = prefix;
+    name.append(8 - digits.size(), '0');
+    name += digits;
+    return name;
+  };
+  Input in;
+  in.names.names.push_back("");
+  const std::size_t dotted = shape == kChain ? n + 1 : n;
+  for (std::size_t i = 0; i < dotted; ++i)
+    in.names.names.push_back(padded(shape == kChain ? "z." : "a.", i));
+  for (std::size_t i = 0; i <= n; ++i) in.names.names.push_back(padded("x", i));
+  in.names.names.push_back("y");
+  const auto a = [](std::size_t i) { return static_cast<NameId>(1 + i); };
+  const auto x = [dotted](std::size_t i) { return static_cast<NameId>(1 + dotted + i); };
+  const auto y = static_cast<NameId>(in.names.size() - 1);
+  if (shape == kChain) {
+    for (std::size_t i = n; i >= 1; --i)
+      in.lines.push_back({{{a(i - 1), 1}, {a(i), -1}, {x(i), 1}}, InvTyp::IDefinition});
+    in.lines.push_back({{{a(n), -1}}, InvTyp::ILEQ});
+    return in;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    in.lines.push_back({{{a(i), -1}, {x(i), 1}}, InvTyp::IDefinition});
+  LinExpr target;
+  for (std::size_t i = 0; i < n; ++i) target.push_back({a(i), shape == kWide ? -1 : -2});
+  if (shape == kWideScaled) target.push_back({y, -3});
+  in.lines.push_back({std::move(target), InvTyp::ILEQ});
+  return in;
+}
+
+void run(benchmark::State& state, const Input& in) {
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<InvLine> lines = in.lines;
@@ -94,7 +132,18 @@ void BM_Ostrel(benchmark::State& state) {
     out = {};
     state.ResumeTiming();
   }
+}
+
+void BM_Ostrel(benchmark::State& state) {
+  const Input in = generate(static_cast<std::size_t>(state.range(0)),
+                            static_cast<std::size_t>(state.range(1)));
+  run(state, in);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
+void BM_LongTarget(benchmark::State& state) {
+  const auto shape = static_cast<Shape>(state.range(0));
+  run(state, longTarget(shape, static_cast<std::size_t>(state.range(1))));
 }
 
 BENCHMARK(BM_Ostrel)
@@ -103,6 +152,11 @@ BENCHMARK(BM_Ostrel)
     ->Args({1000000, 0})
     ->Args({100000, 1000})
     ->Args({1000000, 1000})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_LongTarget)
+    ->ArgNames({"shape", "pivots"})
+    ->ArgsProduct({{kWide, kWideScaled, kChain}, {10000, 100000, 1000000}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,25 +7,6 @@
 
 namespace invelim {
 
-namespace {
-
-// The exact absolute value; 2147483648 fits in 32 unsigned bits.
-std::uint32_t absValue(Coef x) {
-  const auto bits = static_cast<std::uint32_t>(x);
-  return x < 0 ? 0U - bits : bits;
-}
-
-std::uint32_t gcd(std::uint32_t a, std::uint32_t b) {
-  while (b != 0) {
-    const std::uint32_t r = a % b;
-    a = b;
-    b = r;
-  }
-  return a;
-}
-
-}  // namespace
-
 void addScaledInto(Coef ka, std::span<const Term> a, Coef kb, std::span<const Term> b,
                    LinExpr& out) {
   // Sized for the longest result and cut down at the end: the loop then writes through a
@@ -83,9 +64,7 @@ LinExpr reduceByGcd(LinExpr e) {
     if (g == 1) return e;
   }
   if (g == 0) return e;
-  // Divided in 64 bits, so that -2147483648 with the divisor 2147483648 gives -1.
-  const auto divisor = static_cast<std::int64_t>(g);
-  for (Term& t : e) t.coef = static_cast<Coef>(static_cast<std::int64_t>(t.coef) / divisor);
+  for (Term& t : e) t.coef = divideExact(t.coef, g);
   return e;
 }
 

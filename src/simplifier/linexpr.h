@@ -35,14 +35,11 @@ LinExpr negateLin(LinExpr e);
 /// Every coefficient of e multiplied by n; no entry is left out, even one whose product is 0.
 LinExpr scaleLin(Coef n, LinExpr e);
 
-/// out = ka*a + kb*b, reusing out's storage: a name in both operands whose combined coefficient
-/// is 0 is left out, a name in one operand only is kept whatever its product. out must not be
-/// a or b.
+/// out = ka*a + kb*b (not a or b): a name in both is left out at 0, one in one operand kept.
 void addScaledInto(Coef ka, std::span<const Term> a, Coef kb, std::span<const Term> b,
                    LinExpr& out);
 
-/// Every coefficient of e divided by the greatest common divisor of their absolute values;
-/// e unchanged when that divisor is 0.
+/// Every coefficient of e divided by the divisor of their absolute values; e itself when it is 0.
 LinExpr reduceByGcd(LinExpr e);
 
 }  // namespace invelim

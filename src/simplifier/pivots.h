@@ -16,8 +16,7 @@ struct SplitLines {
   std::vector<LinExpr> inequalities;
 };
 
-/// One dotted name to eliminate and the definition that eliminates it. `definition` points
-/// into the definitions list it was chosen from, which must outlive the pivot.
+/// One dotted name to eliminate and its definition, in the list it was chosen from.
 struct Pivot {
   NameId name;
   const LinExpr* definition;
@@ -35,8 +34,7 @@ std::uint32_t dotCount(std::string_view name);
 /// The dot count of every name of `names`, indexed by id.
 DotCounts dotCounts(const NameTable& names);
 
-/// Every dotted name that a definition holds, with the last definition holding it, ordered by
-/// dot count and then by name, both ascending. `dots` covers every id of the definitions.
+/// Each dotted name a definition holds, with the last one holding it, by dot count, then name.
 std::vector<Pivot> choosePivots(const DotCounts& dots, const std::vector<LinExpr>& definitions);
 
 }  // namespace invelim

@@ -1,27 +1,43 @@
 // The simplifier's entry: eliminates the dotted quantities through their definitions.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "model/model.h"
 #include "simplifier/pivots.h"
+#include "simplifier/reducer.h"
 
 namespace invelim {
 
-/// Every expression with the pivots eliminated, the last pivot of the list first; each pivot is
-/// applied once, and a name brought in after its own pivot was applied stays.
-std::vector<LinExpr> applyPivots(const std::vector<Pivot>& pivots, std::vector<LinExpr> exprs);
+/// A set of name ids, one bit per id.
+class NameSet {
+ public:
+  /// The empty set of ids below `bound`.
+  explicit NameSet(std::size_t bound = 0) : bits_((bound + 63) / 64, 0) {}
+  /// Adds `id`, which must be below the bound.
+  void insert(NameId id) { bits_[id / 64] |= std::uint64_t{1} << (id % 64); }
+  /// Whether `id` is in the set.
+  bool contains(NameId id) const {
+    return id / 64 < bits_.size() && (bits_[id / 64] >> (id % 64) & 1U) != 0;
+  }
 
-/// The dotted names held by the reduced equalities and inequalities, each once, ascending.
-std::vector<NameId> leftoverVars(const DotCounts& dots, const std::vector<LinExpr>& equalities,
-                                 const std::vector<LinExpr>& inequalities);
+ private:
+  std::vector<std::uint64_t> bits_;
+};
 
-/// The definitions that hold a name of `leftover` (ascending ids), in order and as read.
-std::vector<LinExpr> neededDefs(std::vector<LinExpr> definitions,
-                                const std::vector<NameId>& leftover);
+/// The dotted names held by the reduced equalities and inequalities.
+NameSet leftoverVars(const DotCounts& dots, const std::vector<LinExpr>& equalities,
+                     const std::vector<LinExpr>& inequalities);
 
-/// The simplified equalities, then the definitions still needed, then the simplified
-/// inequalities, each group in input order. `names` is the table the lines' ids refer to.
+/// The definitions that hold a name of `leftover`, in order and as read.
+std::vector<LinExpr> neededDefs(std::vector<LinExpr> definitions, const NameSet& leftover);
+
+/// The equalities and the needed definitions with "=", then the inequalities with "<=".
+std::vector<SimpInv> assemble(std::vector<LinExpr> equalities, std::vector<LinExpr> needed,
+                              std::vector<LinExpr> inequalities);
+
+/// The reduced equalities, the needed definitions, the reduced inequalities, for ids of `names`.
 std::vector<SimpInv> ostrel(const NameTable& names, std::vector<InvLine> lines);
 
 }  // namespace invelim

@@ -21,26 +21,26 @@ struct Case {
 };
 
 const Case kCases[] = {
-    // Step 3: v equals c, the definition is subtracted.
+    // v equals c: the definition is subtracted.
     {"q.len", "{q.len: -1, x: 1, y: 1}", "{10, q.len: -1}", "{10, x: -1, y: -1}"},
     {"a.b", "{a.b: -1, z: 1}", "{a.b: -1, z: 1}", "{}"},
     // ... and the result is not divided.
     {"a.b", "{a.b: -1, z: 1}", "{a.b: -1, y: 2, z: 3}", "{y: 2, z: 2}"},
-    // Step 4: v is the negation of c, the definition is added.
+    // v is the negation of c: the definition is added.
     {"a.b", "{a.b: -1, z: 1}", "{a.b: 1, w: -1}", "{w: -1, z: 1}"},
-    // Step 5, c negative: target times -c, definition times v.
+    // Otherwise, c negative: target times -c, definition times v.
     {"a.b", "{a.b: -1, z: 1}", "{a.b: -2, y: 1}", "{y: 1, z: -2}"},
     {"a.b", "{5, a.b: -1, z: 1}", "{a.b: -2, y: 1}", "{-10, y: 1, z: -2}"},
-    // Step 5, c positive: target times c, definition times -v; then divided by the gcd.
+    // Otherwise, c positive: target times c, definition times -v; then divided by the gcd.
     {"p.q", "{p.q: 2, x: -1, y: 1}", "{p.q: -3, w: 1}", "{w: 2, x: -3, y: 3}"},
     {"p.q", "{p.q: 2, x: -1}", "{p.q: -4, y: 1}", "{x: -2, y: 1}"},
-    // Step 5 with an empty combination: no division.
+    // A scaled combination that is empty: no division.
     {"a.b", "{a.b: -1, z: 1}", "{a.b: -2, z: 2}", "{}"},
-    // Step 1: the name is not held, other dotted names included.
+    // The name is not held: unchanged, other dotted names included.
     {"a.b", "{a.b: -1, z: 1}", "{3, c.d: 2, x: -1}", "{3, c.d: 2, x: -1}"},
-    // c = -2147483648 = v: step 3, not step 4.
+    // c = -2147483648 = v: subtracted, not added.
     {"a.b", "{a.b: -2147483648, z: 1}", "{a.b: -2147483648, y: 1}", "{y: 1, z: -1}"},
-    // c = -2147483648 in step 5: a wraps to -2147483648 and m is v.
+    // c = -2147483648 otherwise: -c wraps to -2147483648 and the definition is scaled by v.
     {"a.b", "{a.b: -2147483648, z: 1}", "{a.b: 1, y: 1}", "{y: -2147483648, z: 1}"},
     {"a.b", "{a.b: -2147483648, z: 3}", "{a.b: 2, y: 1}", "{y: -1073741824, z: 3}"},
     // A zero entry is a name like any other: v = 0, m = 0, the definition's names come in as 0.
@@ -49,7 +49,7 @@ const Case kCases[] = {
     {"a.b", "{a.b: 65536, z: 65536}", "{a.b: 131072, y: 65536}", "{y: 0, z: 0}"},
 };
 
-TEST(ElimVar, Table) {
+TEST(ElimVar, CancelsTheNameAsTheCoefficientsDecide) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.definition + " " + c.target);
     const Vocab v({braces(c.definition), braces(c.target)});

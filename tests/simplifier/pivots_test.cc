@@ -49,7 +49,7 @@ std::string showPivots(const Lines& in, const SplitLines& s, const std::vector<P
   return out;
 }
 
-TEST(ChoosePivots, Table) {
+TEST(ChoosePivots, LastDefinitionPerNameFewestDotsFirst) {
   struct Case {
     std::vector<std::string> input;
     std::string pivots;

@@ -1,5 +1,6 @@
-// applyPivots, choosePivots and ostrel against a direct transcription of the sweep: every pivot
-// over every expression, from the last pivot down to the first.
+// choosePivots, applyPivots and ostrel against a direct transcription of the pass: names looked
+// up as strings, every pivot swept over every expression from the last pivot down to the first
+// with elimAll, the leftover set as a set of strings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +11,11 @@
 #include <vector>
 
 #include "simplifier/elimination.h"
+#include "simplifier/linexpr.h"
 #include "simplifier/notation.h"
 #include "simplifier/pivots.h"
 #include "simplifier/simplifier.h"
+#include "simplifier/wrap.h"
 
 namespace invelim {
 namespace {
@@ -47,6 +50,25 @@ std::vector<LinExpr> refApplyPivots(const std::vector<Pivot>& pivots, std::vecto
   return list;
 }
 
+std::set<std::string> refLeftoverVars(const NameTable& names, const std::vector<LinExpr>& eqs,
+                                      const std::vector<LinExpr>& ineqs) {
+  std::set<std::string> leftover;
+  for (const auto* list : {&eqs, &ineqs})
+    for (const LinExpr& e : *list)
+      for (const Term& t : e)
+        if (names[t.name].find('.') != std::string::npos) leftover.insert(names[t.name]);
+  return leftover;
+}
+
+std::vector<LinExpr> refNeededDefs(const NameTable& names, const std::vector<LinExpr>& defs,
+                                   const std::set<std::string>& leftover) {
+  std::vector<LinExpr> kept;
+  for (const LinExpr& d : defs)
+    if (std::any_of(d.begin(), d.end(), [&](const Term& t) { return leftover.count(names[t.name]) > 0; }))
+      kept.push_back(d);
+  return kept;
+}
+
 std::vector<SimpInv> refOstrel(const NameTable& names, const std::vector<InvLine>& lines) {
   std::vector<LinExpr> eqs, defs, ineqs;
   for (const InvLine& l : lines)
@@ -54,18 +76,19 @@ std::vector<SimpInv> refOstrel(const NameTable& names, const std::vector<InvLine
   const std::vector<Pivot> pivots = refChoosePivots(names, defs);
   eqs = refApplyPivots(pivots, eqs);
   ineqs = refApplyPivots(pivots, ineqs);
-  std::set<std::string> leftover;
-  for (const auto* list : {&eqs, &ineqs})
-    for (const LinExpr& e : *list)
-      for (const Term& t : e)
-        if (names[t.name].find('.') != std::string::npos) leftover.insert(names[t.name]);
+  const std::set<std::string> leftover = refLeftoverVars(names, eqs, ineqs);
   std::vector<SimpInv> out;
   for (const LinExpr& e : eqs) out.push_back({e, kRelEq});
-  for (const LinExpr& d : defs)
-    if (std::any_of(d.begin(), d.end(), [&](const Term& t) { return leftover.count(names[t.name]) > 0; }))
-      out.push_back({d, kRelEq});
+  for (const LinExpr& d : refNeededDefs(names, defs, leftover)) out.push_back({d, kRelEq});
   for (const LinExpr& e : ineqs) out.push_back({e, kRelLeq});
   return out;
+}
+
+std::string numbered(const char* prefix, int i, const char* suffix = "") {
+  std::string name = prefix;
+  name += std::to_string(i);
+  name += suffix;
+  return name;
 }
 
 const Coef kLarge[] = {65536, -65536, 2147483647, -2147483647 - 1, 46341, 1073741824, 32768};
@@ -83,10 +106,10 @@ struct Shape {
 std::vector<std::string> widePool() {
   std::vector<std::string> pool;
   for (int i = 0; i < 20; ++i) {
-    pool.push_back("v" + std::to_string(i));
-    pool.push_back("d" + std::to_string(i) + ".f");
-    pool.push_back("d" + std::to_string(i) + ".g.h");
-    pool.push_back("e" + std::to_string(i) + ".f.g.h");
+    pool.push_back(numbered("v", i));
+    pool.push_back(numbered("d", i, ".f"));
+    pool.push_back(numbered("d", i, ".g.h"));
+    pool.push_back(numbered("e", i, ".f.g.h"));
   }
   return pool;
 }
@@ -148,9 +171,121 @@ TEST(SimplifierProperty, MatchesTheFullSweep) {
       }
       std::vector<LinExpr> targets = split.equalities;
       targets.insert(targets.end(), split.inequalities.begin(), split.inequalities.end());
-      ASSERT_EQ(vocab.show(applyPivots(pivots, targets)), vocab.show(refApplyPivots(pivots, targets)));
+      ASSERT_EQ(vocab.show(applyPivots(PivotTable(pivots), targets)), vocab.show(refApplyPivots(pivots, targets)));
       ASSERT_EQ(vocab.show(ostrel(names, lines)), vocab.show(refOstrel(names, lines)));
     }
+  }
+}
+
+
+// Coefficient palettes for long targets. Each draws a coefficient of a definition's pivot name
+// (c) and of any other entry (x).
+enum class Palette {
+  Small,     // c and x in -4..4: many entries 1 or -1, so the divisor is mostly 1 at once
+  NoUnits,   // c = 1 or -1, x never 1 or -1: the divisor must come from the whole expression
+  Even,      // c = 1 or -1, x even, with powers of two: divisions by 2 and more, repeatedly
+  Wrapping,  // products that wrap around to 0 and to -2147483648
+};
+
+Coef draw(std::mt19937& rng, Palette palette, bool pivotName) {
+  const auto pick = [&rng](std::initializer_list<Coef> from) {
+    return *(from.begin() + std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng));
+  };
+  const auto sign = [&rng](Coef x) {
+    return std::uniform_int_distribution<int>(0, 1)(rng) == 0 ? x : wrapNeg(x);
+  };
+  switch (palette) {
+    case Palette::Small:
+      return pick({-4, -3, -2, -1, 1, 2, 3, 4});
+    case Palette::NoUnits:
+      return pivotName ? sign(1) : sign(pick({2, 3, 4, 6, 9, 10}));
+    case Palette::Even:
+      return pivotName ? sign(1) : sign(pick({2, 4, 6, 8, 12, 1024, 3 << 12, 1 << 20}));
+    case Palette::Wrapping:
+      return pivotName ? pick({1, -1, 2, 65536, -2147483647 - 1})
+                       : sign(pick({1, 2, 3, 65536, 32768, 1073741824, -2147483647 - 1}));
+  }
+  return 1;
+}
+
+// Long targets that meet hundreds of pivots. Definitions hold a few names, dotted ones among
+// them, so that eliminations bring in names whose pivots are still to come and names whose
+// pivots were passed; a target's entry on a pivot name is, as often as not, the coefficient in
+// the pivot's definition or its negation, so that the combinations without a factor mix with
+// the scaled ones.
+TEST(SimplifierProperty, LongTargetsMatchTheFullSweep) {
+  std::mt19937 rng(31122026);
+  const Palette palettes[] = {Palette::Small, Palette::NoUnits, Palette::Even, Palette::Wrapping};
+  for (int round = 0; round < 24; ++round) {
+    const Palette palette = palettes[round % 4];
+    SCOPED_TRACE(round);
+    std::vector<std::string> dotted;
+    std::vector<std::string> plain;
+    const int dottedCount = std::uniform_int_distribution<int>(150, 400)(rng);
+    for (int i = 0; i < dottedCount; ++i)
+      dotted.push_back(i % 3 == 0 ? numbered("r", i, ".s.t") : numbered("p", i, ".q"));
+    for (int i = 0; i < 60; ++i) plain.push_back(numbered("x", i));
+    notation::NamedExpr all = {{"", 1}};
+    for (const auto* list : {&dotted, &plain})
+      for (const std::string& n : *list) all.push_back({n, 1});
+    const Vocab vocab({all});
+    const NameTable& names = vocab.table();
+    const auto any = [&]() -> const std::string& {
+      const std::size_t pool = dotted.size() + plain.size();
+      const std::size_t k = std::uniform_int_distribution<std::size_t>(0, pool)(rng);
+      static const std::string constant;
+      return k == 0 ? constant : k <= dotted.size() ? dotted[k - 1] : plain[k - 1 - dotted.size()];
+    };
+    const auto build = [](std::map<NameId, std::uint32_t>& sum) {
+      LinExpr e;
+      for (const auto& [id, c] : sum)
+        if (c != 0) e.push_back({id, static_cast<Coef>(c)});
+      return e;
+    };
+
+    std::vector<InvLine> lines;
+    for (const std::string& name : dotted) {
+      if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) continue;
+      std::map<NameId, std::uint32_t> sum;
+      sum[vocab.id(name)] = static_cast<std::uint32_t>(draw(rng, palette, true));
+      const int others = std::uniform_int_distribution<int>(1, 4)(rng);
+      for (int i = 0; i < others; ++i) {
+        const NameId id = vocab.id(any());
+        if (sum.count(id) == 0) sum[id] = static_cast<std::uint32_t>(draw(rng, palette, false));
+      }
+      lines.push_back({build(sum), InvTyp::IDefinition});
+    }
+    std::vector<LinExpr> defs;
+    for (const InvLine& l : lines) defs.push_back(l.expr);
+    const std::vector<Pivot> refPivots = refChoosePivots(names, defs);
+    std::map<NameId, Coef> pivotCoef;
+    for (const Pivot& p : refPivots) pivotCoef[p.name] = findTerm(*p.definition, p.name)->coef;
+
+    const int longLines = std::uniform_int_distribution<int>(1, 4)(rng);
+    for (int i = 0; i < longLines; ++i) {
+      std::map<NameId, std::uint32_t> sum;
+      const int terms = std::uniform_int_distribution<int>(40, 400)(rng);
+      for (int k = 0; k < terms; ++k) {
+        const NameId id = vocab.id(any());
+        Coef x = draw(rng, palette, false);
+        if (const auto it = pivotCoef.find(id); it != pivotCoef.end()) {
+          const int step = std::uniform_int_distribution<int>(0, 2)(rng);
+          if (step == 0) x = it->second;
+          if (step == 1) x = wrapNeg(it->second);
+        }
+        sum[id] = static_cast<std::uint32_t>(x);
+      }
+      lines.push_back({build(sum), i % 2 == 0 ? InvTyp::ILEQ : InvTyp::Invariant});
+    }
+    std::shuffle(lines.begin(), lines.end(), rng);
+
+    const SplitLines split = splitByTyp(lines);
+    const std::vector<Pivot> pivots = choosePivots(dotCounts(names), split.definitions);
+    std::vector<LinExpr> targets = split.equalities;
+    targets.insert(targets.end(), split.inequalities.begin(), split.inequalities.end());
+    ASSERT_EQ(vocab.show(applyPivots(PivotTable(pivots), targets)),
+              vocab.show(refApplyPivots(pivots, targets)));
+    ASSERT_EQ(vocab.show(ostrel(names, lines)), vocab.show(refOstrel(names, lines)));
   }
 }
 

@@ -19,12 +19,17 @@ struct Case {
 
 const Case kCases[] = {
     {{}, ""},
-    // Worked examples.
+    // Equal coefficients: the definition is subtracted, and no definition is needed after.
     {{"q.len := x + y", "q.len <= 10"}, R"(({10, x: -1, y: -1}, "<="))"},
+    // Equalities come first; a definition holding a leftover name follows them, unchanged.
     {{"x <= 1", "z = a.b", "a.b := c.d + y"},
      R"(({c.d: 1, y: 1, z: -1}, "="), ({a.b: -1, c.d: 1, y: 1}, "="), ({1, x: -1}, "<="))"},
+    // A line that cancels entirely stays, empty.
     {{"q.len := x + y", "q.len = x + y"}, R"(({}, "="))"},
+    // A definition without a dotted name is neither used nor passed on.
     {{"x := y + 1", "x <= 3"}, R"(({3, x: -1}, "<="))"},
+    // A name eliminated and brought back by the same definition; a leftover name that no
+    // definition holds pulls in nothing.
     {{"u.v = 3", "x <= 1", "a.b := y", "z = a.b", "c.d := w.v + 1", "w.v <= 2"},
      R"(({3, u.v: -1}, "="), ({y: 1, z: -1}, "="), ({1, c.d: -1, w.v: 1}, "="), )"
      R"(({1, x: -1}, "<="), ({2, w.v: -1}, "<="))"},
@@ -62,7 +67,7 @@ const Case kCases[] = {
      R"(({x: -1, y: 0, z: 0}, "<="))"},
 };
 
-TEST(Ostrel, Table) {
+TEST(Ostrel, ReducesTheLinesAndPassesOnTheNeededDefinitions) {
   for (const Case& c : kCases) {
     const Lines in(c.input);
     SCOPED_TRACE(c.expected);
@@ -70,14 +75,29 @@ TEST(Ostrel, Table) {
   }
 }
 
-TEST(LeftoverVars, DottedNamesOnceAscending) {
+TEST(LeftoverVars, DottedNamesOfBothLists) {
   const Lines in({"z.z <= a.b + x", "a.b = c.d + c.d.e", "y <= z.z"});
-  const auto dots = dotCounts(in.vocab.table());
   const std::vector<LinExpr> eqs = {in.lines[1].expr};
   const std::vector<LinExpr> ineqs = {in.lines[0].expr, in.lines[2].expr};
+  const NameSet leftover = leftoverVars(dotCounts(in.vocab.table()), eqs, ineqs);
   std::string got;
-  for (const NameId id : leftoverVars(dots, eqs, ineqs)) got += in.vocab.table()[id] + " ";
+  for (NameId id = 0; id < in.vocab.table().size(); ++id)
+    if (leftover.contains(id)) got += in.vocab.table()[id] + " ";
   EXPECT_EQ(got, "a.b c.d c.d.e z.z ");
+  EXPECT_FALSE(leftover.contains(static_cast<NameId>(in.vocab.table().size() + 100)));
+}
+
+TEST(NeededDefs, KeepsDefinitionsHoldingALeftoverName) {
+  // The leftover set is c.d and w.v; x.y is dotted but no reduced line holds it.
+  const Lines in({"c.d <= w.v", "a.b := y", "x.y := c.d + 1", "a.b := z + x.y", "q := w.v",
+                  "x.y := y", "a.b := y"});
+  const NameSet leftover = leftoverVars(dotCounts(in.vocab.table()), {}, {in.lines[0].expr});
+  std::vector<LinExpr> defs;
+  for (std::size_t i = 1; i < in.lines.size(); ++i) defs.push_back(in.lines[i].expr);
+  // Kept whole and in order, whichever side the name stands on; equal unneeded ones both go.
+  EXPECT_EQ(in.vocab.show(neededDefs(defs, leftover)), "{1, c.d: 1, x.y: -1}, {q: -1, w.v: 1}");
+  EXPECT_TRUE(neededDefs({}, leftover).empty());
+  EXPECT_TRUE(neededDefs(defs, NameSet{}).empty());
 }
 
 }  // namespace
