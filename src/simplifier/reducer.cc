@@ -16,10 +16,7 @@ namespace invelim {
 
 PivotTable::PivotTable(const std::vector<Pivot>& pivots) {
   NameId top = 0;
-  for (const Pivot& p : pivots) {
-    top = std::max(top, p.name);
-    top_ = std::max(top_, p.definition->back().name);
-  }
+  for (const Pivot& p : pivots) top = std::max(top, p.name);
   const std::size_t names = pivots.empty() ? 0 : std::size_t{top} + 1;
   byName_.assign(names, kNone);
   isPivot_.assign((names + 63) / 64, 0);
@@ -42,6 +39,7 @@ PivotTable::PivotTable(const std::vector<Pivot>& pivots) {
   entries_.reserve(pivots.size());
   for (const Pivot& p : pivots) {
     const LinExpr& d = *p.definition;
+    top_ = std::max(top_, d.back().name);
     // Ids are 32 bits and each at most once, so a definition has fewer than 2^32 terms.
     const auto size = static_cast<std::uint32_t>(d.size());
     Entry& entry = entries_.emplace_back(Entry{p.name, size, 0, {}});
