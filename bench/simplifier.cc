@@ -32,13 +32,13 @@ Input generate(std::size_t count, std::size_t window) {
   };
   for (std::size_t i = 0; i < defs; ++i) dotted.push_back(numbered(i % 2 == 0 ? "p." : "q.r.", i));
   Input in;
-  in.names.names.push_back("");
-  for (std::size_t i = 0; i < plains; ++i) in.names.names.push_back(numbered("x", i));
-  in.names.names.insert(in.names.names.end(), dotted.begin(), dotted.end());
-  std::sort(in.names.names.begin(), in.names.names.end());
-  const auto id = [&in](const std::string& name) {
-    return static_cast<NameId>(std::lower_bound(in.names.names.begin(), in.names.names.end(), name) -
-                               in.names.names.begin());
+  std::vector<std::string> names{""};
+  for (std::size_t i = 0; i < plains; ++i) names.push_back(numbered("x", i));
+  names.insert(names.end(), dotted.begin(), dotted.end());
+  std::sort(names.begin(), names.end());
+  in.names = NameTable::fromSorted(names);
+  const auto id = [&names](const std::string& name) {
+    return static_cast<NameId>(std::lower_bound(names.begin(), names.end(), name) - names.begin());
   };
   const auto near = [&rng, window](std::size_t centre, std::size_t size) {
     const std::size_t low = window == 0 || centre < window ? 0 : centre - window;

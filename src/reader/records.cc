@@ -1,8 +1,11 @@
 #include "reader/records.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -35,54 +38,80 @@ LinExpr nonZero(const std::vector<Term>& terms) {
 }
 
 // A name's first eight bytes as a big-endian number, a short name padded with zero bytes: the
-// names' order where these differ.
-std::uint64_t prefixOf(const std::string& n) {
-  std::uint64_t prefix = 0;
-  const std::size_t k = std::min<std::size_t>(n.size(), 8);
-  for (std::size_t j = 0; j < k; ++j) prefix |= std::uint64_t{static_cast<unsigned char>(n[j])} << (56 - 8 * j);
-  return prefix;
+// names' order where these differ. Arena entries are padded with zero bytes already.
+std::uint64_t prefixAt(const NameStore& store, std::size_t at) {
+  const std::uint64_t size = store.words[at] >> 32;
+  if (size == 0) return 0;
+  std::uint64_t w;
+  if (size == NameTable::kLongName) std::memcpy(&w, store.longNames[store.words[at + 1]].data(), 8);
+  else w = store.words[at + 1];
+  if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+  return w;
 }
 
-// The final id of each provisional id: the rank of its name, the empty name (id 0) first. The
-// prefixes are sorted by a radix sort on their bytes, least significant first, a byte that all
-// share skipped (small histograms keep small inputs cheap); runs of equal prefix are then sorted
-// by whole name.
-std::vector<NameId> sortedIds(const std::vector<std::string>& byId) {
-  struct Key {
-    std::uint64_t prefix;
-    std::uint32_t id;
-  };
-  std::vector<Key> keys(byId.size() - 1);
-  for (std::size_t i = 1; i < byId.size(); ++i) keys[i - 1] = Key{prefixOf(byId[i]), static_cast<std::uint32_t>(i)};
+// The word of each entry in name order, the empty name's (word 0) first: a radix sort of the
+// prefixes on their bytes, least significant first, a byte that all share skipped (small
+// histograms keep small inputs cheap); runs of equal prefix are then sorted by whole name. Word
+// indexes are held in `Index`, so that the key arrays are as small as the arena allows.
+template <class Index>
+std::vector<Index> sortedEntries(const NameStore& store) {
+  const std::size_t n = store.count;
+  std::vector<std::uint64_t> prefixes(n);
+  std::vector<Index> entries(n);
+  entries[0] = 0;
+  prefixes[0] = 0;
+  for (std::size_t i = 1, at = 1; i < n; ++i) {
+    entries[i] = static_cast<Index>(at);
+    prefixes[i] = prefixAt(store, at);
+    const std::uint64_t size = store.words[at] >> 32;
+    at += size == NameTable::kLongName ? 2 : 1 + (size + 7) / 8;
+  }
   constexpr std::size_t kDigits = 8;
   constexpr std::size_t kBuckets = 256;
   const auto digit = [](std::uint64_t prefix, std::size_t d) { return (prefix >> (8 * d)) & (kBuckets - 1); };
   std::vector<std::size_t> starts(kDigits * kBuckets, 0);
-  for (const Key& k : keys)
-    for (std::size_t d = 0; d < kDigits; ++d) ++starts[d * kBuckets + digit(k.prefix, d)];
+  for (const std::uint64_t p : prefixes)
+    for (std::size_t d = 0; d < kDigits; ++d) ++starts[d * kBuckets + digit(p, d)];
   {
-    std::vector<Key> moved(keys.size());
+    std::vector<std::uint64_t> movedPrefixes(n);
+    std::vector<Index> movedEntries(n);
     for (std::size_t d = 0; d < kDigits; ++d) {
       std::size_t* const start = starts.data() + d * kBuckets;
-      if (std::count(start, start + kBuckets, keys.size()) == 1) continue;
+      if (std::count(start, start + kBuckets, n) == 1) continue;
       std::size_t sum = 0;
       for (std::size_t b = 0; b < kBuckets; ++b) sum += std::exchange(start[b], sum);
-      for (const Key& k : keys) moved[start[digit(k.prefix, d)]++] = k;
-      keys.swap(moved);
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t to = start[digit(prefixes[i], d)]++;
+        movedPrefixes[to] = prefixes[i];
+        movedEntries[to] = entries[i];
+      }
+      prefixes.swap(movedPrefixes);
+      entries.swap(movedEntries);
     }
   }
-  for (std::size_t i = 0; i < keys.size();) {
+  const auto nameAt = [&store](Index at) { return NameTable::entry(store.words.data(), store.longNames, at); };
+  for (std::size_t i = 0; i < n;) {
     std::size_t j = i + 1;
-    while (j < keys.size() && keys[j].prefix == keys[i].prefix) ++j;
+    while (j < n && prefixes[j] == prefixes[i]) ++j;
     if (j - i > 1) {
-      std::sort(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.begin() + static_cast<std::ptrdiff_t>(j),
-                [&byId](const Key& a, const Key& b) { return byId[a.id] < byId[b.id]; });
+      std::sort(entries.begin() + static_cast<std::ptrdiff_t>(i), entries.begin() + static_cast<std::ptrdiff_t>(j),
+                [&nameAt](Index a, Index b) { return nameAt(a) < nameAt(b); });
     }
     i = j;
   }
-  std::vector<NameId> finalId(byId.size(), 0);
-  for (std::size_t i = 0; i < keys.size(); ++i) finalId[keys[i].id] = static_cast<NameId>(i + 1);
-  return finalId;
+  return entries;
+}
+
+// The name table of the store, its bytes moved, not copied; `finalId` gets the final id of each
+// provisional id.
+template <class Index>
+NameTable sortedTable(NameStore& store, std::vector<NameId>& finalId) {
+  const std::vector<Index> entries = sortedEntries<Index>(store);
+  std::vector<std::uint64_t> at(entries.begin(), entries.end());
+  finalId.assign(store.count, 0);
+  for (std::size_t i = 1; i < at.size(); ++i)
+    finalId[static_cast<std::uint32_t>(store.words[at[i]])] = static_cast<NameId>(i);
+  return NameTable(std::move(store.words), std::move(store.longNames), std::move(at));
 }
 
 // Lines of at most this many terms are summed without the tables by id.
@@ -136,15 +165,18 @@ InvLine toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> righ
 }
 
 ParsedInput finishRecords(NameInterner& names, std::vector<InvLine> lines) {
-  std::vector<std::string> byId = names.takeNames();
-  std::vector<NameId> finalId = sortedIds(byId);
+  ParsedInput result;
+  std::vector<NameId> finalId;
+  {
+    NameStore store = names.takeStore();
+    result.names = store.words.size() <= std::numeric_limits<std::uint32_t>::max()
+                       ? sortedTable<std::uint32_t>(store, finalId)
+                       : sortedTable<std::uint64_t>(store, finalId);
+  }
   for (InvLine& line : lines) {
     for (Term& t : line.expr) t.name = finalId[t.name];
     sortByName(line.expr);
   }
-  ParsedInput result;
-  result.names.names.resize(byId.size());
-  for (std::size_t i = 0; i < byId.size(); ++i) result.names.names[finalId[i]] = std::move(byId[i]);
   result.lines = std::move(lines);
   return result;
 }

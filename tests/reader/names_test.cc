@@ -46,7 +46,7 @@ TEST(ReaderNames, TheKeyChangesTheHashButNotTheReading) {
   auto rb = parseInv(text, "(stdin)", b);
   const auto& pa = std::get<ParsedInput>(ra);
   const auto& pb = std::get<ParsedInput>(rb);
-  EXPECT_EQ(pa.names.names, pb.names.names);
+  EXPECT_EQ(test::namesOf(pa.names), test::namesOf(pb.names));
   EXPECT_EQ(pa.lines, pb.lines);
 }
 
@@ -116,7 +116,7 @@ TEST(ReaderNames, InternerKeepsIdsThroughGrowthForNamesOfAnyLength) {
   std::vector<std::string> sorted = distinct;
   sorted.push_back("");
   std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(p.names.names, sorted);
+  EXPECT_EQ(test::namesOf(p.names), sorted);
   const auto idOf = [&](const std::string& n) {
     return static_cast<NameId>(std::lower_bound(sorted.begin(), sorted.end(), n) - sorted.begin());
   };
