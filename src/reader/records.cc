@@ -49,55 +49,91 @@ std::uint64_t prefixAt(const NameStore& store, std::size_t at) {
   return w;
 }
 
-// The word of each entry in name order, the empty name's (word 0) first: a radix sort of the
-// prefixes on their bytes, least significant first, a byte that all share skipped (small
-// histograms keep small inputs cheap); runs of equal prefix are then sorted by whole name. Word
-// indexes are held in `Index`, so that the key arrays are as small as the arena allows.
+// The word of each entry in name order, the empty name's (word 0) first: an in-place radix sort
+// of the prefixes, most significant byte first, over an explicit stack of ranges (at most 256 per
+// byte), so that no second copy of the keys is held; a byte that a whole range shares is skipped,
+// small ranges are sorted by insertion, and runs of equal prefix by whole name. Word indexes are
+// held in `Index`, so that the keys are as small as the arena allows.
 template <class Index>
 std::vector<Index> sortedEntries(const NameStore& store) {
   const std::size_t n = store.count;
   std::vector<std::uint64_t> prefixes(n);
   std::vector<Index> entries(n);
-  entries[0] = 0;
-  prefixes[0] = 0;
   for (std::size_t i = 1, at = 1; i < n; ++i) {
     entries[i] = static_cast<Index>(at);
     prefixes[i] = prefixAt(store, at);
     const std::uint64_t size = store.words[at] >> 32;
     at += size == NameTable::kLongName ? 2 : 1 + (size + 7) / 8;
   }
-  constexpr std::size_t kDigits = 8;
-  constexpr std::size_t kBuckets = 256;
-  const auto digit = [](std::uint64_t prefix, std::size_t d) { return (prefix >> (8 * d)) & (kBuckets - 1); };
-  std::vector<std::size_t> starts(kDigits * kBuckets, 0);
-  for (const std::uint64_t p : prefixes)
-    for (std::size_t d = 0; d < kDigits; ++d) ++starts[d * kBuckets + digit(p, d)];
-  {
-    std::vector<std::uint64_t> movedPrefixes(n);
-    std::vector<Index> movedEntries(n);
-    for (std::size_t d = 0; d < kDigits; ++d) {
-      std::size_t* const start = starts.data() + d * kBuckets;
-      if (std::count(start, start + kBuckets, n) == 1) continue;
-      std::size_t sum = 0;
-      for (std::size_t b = 0; b < kBuckets; ++b) sum += std::exchange(start[b], sum);
-      for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t to = start[digit(prefixes[i], d)]++;
-        movedPrefixes[to] = prefixes[i];
-        movedEntries[to] = entries[i];
-      }
-      prefixes.swap(movedPrefixes);
-      entries.swap(movedEntries);
-    }
-  }
   const auto nameAt = [&store](Index at) { return NameTable::entry(store.words.data(), store.longNames, at); };
-  for (std::size_t i = 0; i < n;) {
-    std::size_t j = i + 1;
-    while (j < n && prefixes[j] == prefixes[i]) ++j;
-    if (j - i > 1) {
-      std::sort(entries.begin() + static_cast<std::ptrdiff_t>(i), entries.begin() + static_cast<std::ptrdiff_t>(j),
-                [&nameAt](Index a, Index b) { return nameAt(a) < nameAt(b); });
+  const auto before = [&](std::uint64_t prefix, Index entry, std::size_t i) {
+    return prefix != prefixes[i] ? prefix < prefixes[i] : nameAt(entry) < nameAt(entries[i]);
+  };
+  constexpr std::size_t kSmall = 24;
+  constexpr std::size_t kBuckets = 256;
+  struct Range {
+    std::size_t begin, end;
+    unsigned shift;
+  };
+  std::vector<Range> stack{{0, n, 56}};
+  std::vector<std::size_t> next(kBuckets), ends(kBuckets);
+  while (!stack.empty()) {
+    const Range r = stack.back();
+    stack.pop_back();
+    if (r.end - r.begin <= kSmall) {
+      for (std::size_t i = r.begin + 1; i < r.end; ++i) {
+        const std::uint64_t prefix = prefixes[i];
+        const Index entry = entries[i];
+        std::size_t j = i;
+        for (; j > r.begin && before(prefix, entry, j - 1); --j) {
+          prefixes[j] = prefixes[j - 1];
+          entries[j] = entries[j - 1];
+        }
+        prefixes[j] = prefix;
+        entries[j] = entry;
+      }
+      continue;
     }
-    i = j;
+    // Skip the bytes that the whole range shares.
+    unsigned shift = r.shift;
+    const std::uint64_t first = prefixes[r.begin];
+    std::uint64_t differ = 0;
+    for (std::size_t i = r.begin; i < r.end; ++i) differ |= prefixes[i] ^ first;
+    if (differ == 0) {
+      std::sort(entries.begin() + static_cast<std::ptrdiff_t>(r.begin), entries.begin() + static_cast<std::ptrdiff_t>(r.end),
+                [&nameAt](Index a, Index b) { return nameAt(a) < nameAt(b); });
+      continue;
+    }
+    while (((differ >> shift) & (kBuckets - 1)) == 0) shift -= 8;
+    const auto digit = [shift](std::uint64_t prefix) { return (prefix >> shift) & (kBuckets - 1); };
+    std::fill(ends.begin(), ends.end(), 0);
+    for (std::size_t i = r.begin; i < r.end; ++i) ++ends[digit(prefixes[i])];
+    std::size_t sum = r.begin;
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+      next[b] = sum;
+      sum += ends[b];
+      ends[b] = sum;
+    }
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+      while (next[b] < ends[b]) {
+        std::uint64_t prefix = prefixes[next[b]];
+        Index entry = entries[next[b]];
+        // Follow the cycle of displaced keys until one belongs here.
+        for (std::size_t d = digit(prefix); d != b; d = digit(prefix)) {
+          std::swap(prefix, prefixes[next[d]]);
+          std::swap(entry, entries[next[d]]);
+          ++next[d];
+        }
+        prefixes[next[b]] = prefix;
+        entries[next[b]] = entry;
+        ++next[b];
+      }
+    }
+    std::size_t begin = r.begin;
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+      if (ends[b] - begin > 1) stack.push_back({begin, ends[b], shift == 0 ? 0 : shift - 8});
+      begin = ends[b];
+    }
   }
   return entries;
 }
