@@ -45,9 +45,12 @@ class NameTable {
   /// The table of the empty name alone.
   NameTable() = default;
   /// The table over an arena whose entry of name `id` begins at word `at[id]`; `at[0]` is the empty name's.
-  NameTable(std::vector<std::uint64_t> words, std::vector<std::string> longNames, std::vector<std::uint64_t> at)
+  NameTable(std::vector<std::uint64_t> words, std::vector<std::string> longNames, std::vector<std::uint32_t> at)
       : words_(std::move(words)), longNames_(std::move(longNames)), at_(std::move(at)) {}
-  /// The table of `sorted`, which is sorted as a table is and begins with the empty name.
+  /// The same for an arena of 2^32 words or more.
+  NameTable(std::vector<std::uint64_t> words, std::vector<std::string> longNames, std::vector<std::uint64_t> at)
+      : words_(std::move(words)), longNames_(std::move(longNames)), at_(), wideAt_(std::move(at)) {}
+  /// The table of `sorted`, which is sorted as a table is and begins with the empty name; its offsets are wide.
   static NameTable fromSorted(const std::vector<std::string>& sorted) {
     std::vector<std::uint64_t> words{0};
     std::vector<std::string> longNames;
@@ -75,16 +78,20 @@ class NameTable {
     return {reinterpret_cast<const char*>(words + at + 1), size};
   }
   /// The name of id `id`.
-  std::string_view operator[](NameId id) const { return entry(words_.data(), longNames_, at_[id]); }
+  std::string_view operator[](NameId id) const {
+    return entry(words_.data(), longNames_, at_.empty() ? wideAt_[id] : at_[id]);
+  }
   /// The number of names, the empty one included.
-  std::size_t size() const { return at_.size(); }
+  std::size_t size() const { return at_.empty() ? wideAt_.size() : at_.size(); }
   /// The longest name that fromSorted keeps in the arena itself; a longer one stays a string.
   static constexpr std::size_t kMaxInline = 256;
 
  private:
   std::vector<std::uint64_t> words_{0};
   std::vector<std::string> longNames_;
-  std::vector<std::uint64_t> at_{0};
+  // Offsets of 32 bits while the arena allows, which it does but for inputs of tens of gigabytes.
+  std::vector<std::uint32_t> at_{0};
+  std::vector<std::uint64_t> wideAt_;
 };
 
 /// One parsed invariant: right side minus left side, and its kind.

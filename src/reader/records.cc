@@ -142,8 +142,7 @@ std::vector<Index> sortedEntries(const NameStore& store) {
 // provisional id.
 template <class Index>
 NameTable sortedTable(NameStore& store, std::vector<NameId>& finalId) {
-  const std::vector<Index> entries = sortedEntries<Index>(store);
-  std::vector<std::uint64_t> at(entries.begin(), entries.end());
+  std::vector<Index> at = sortedEntries<Index>(store);
   finalId.assign(store.count, 0);
   for (std::size_t i = 1; i < at.size(); ++i)
     finalId[static_cast<std::uint32_t>(store.words[at[i]])] = static_cast<NameId>(i);
