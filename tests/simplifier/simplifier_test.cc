@@ -76,7 +76,7 @@ TEST(LeftoverVars, DottedNamesOnceAscending) {
   const std::vector<LinExpr> eqs = {in.lines[1].expr};
   const std::vector<LinExpr> ineqs = {in.lines[0].expr, in.lines[2].expr};
   std::string got;
-  for (const NameId id : leftoverVars(dots, eqs, ineqs)) got += std::string(in.vocab.table()[id]) + " ";
+  for (const NameId id : leftoverVars(dots, eqs, ineqs)) got.append(in.vocab.table()[id]).append(" ");
   EXPECT_EQ(got, "a.b c.d c.d.e z.z ");
 }
 
