@@ -148,8 +148,9 @@ std::uint32_t NameInterner::add(std::string_view name, std::uint64_t tag, std::s
   }
   slots_[slot] = (std::uint64_t{at} << kTagBits) | tag;
   if (count_ * 4 > slots_.size() * 3) {
-    // Keep the table at most three quarters full. The entries are walked in arena order, so that only the
-    // writes to the new slots land at random; the old slots go first, to lower the peak.
+    // Keep the table at most three quarters full: fuller, it would probe long runs; emptier, it
+    // would cost memory and misses for little. The entries are walked in arena order, so that only
+    // the writes to the new slots land at random; the old slots go first, to lower the peak.
     const std::size_t size = slots_.size() * 2;
     slots_ = {};
     slots_.resize(size, 0);

@@ -100,7 +100,8 @@ std::vector<Index> sortedEntries(const NameStore& store) {
     std::uint64_t differ = 0;
     for (std::size_t i = r.begin; i < r.end; ++i) differ |= prefixes[i] ^ first;
     if (differ == 0) {
-      std::sort(entries.begin() + static_cast<std::ptrdiff_t>(r.begin), entries.begin() + static_cast<std::ptrdiff_t>(r.end),
+      std::sort(entries.begin() + static_cast<std::ptrdiff_t>(r.begin),
+                entries.begin() + static_cast<std::ptrdiff_t>(r.end),
                 [&nameAt](Index a, Index b) { return nameAt(a) < nameAt(b); });
       continue;
     }
