@@ -81,6 +81,8 @@ class NameTable {
   std::string_view operator[](NameId id) const {
     return entry(words_.data(), longNames_, at_.empty() ? wideAt_[id] : at_[id]);
   }
+  /// Asks the memory for the entry of name `id`, ahead of a read in an order other than the arena's.
+  void prefetch(NameId id) const { __builtin_prefetch(words_.data() + (at_.empty() ? wideAt_[id] : at_[id])); }
   /// The number of names, the empty one included.
   std::size_t size() const { return at_.empty() ? wideAt_.size() : at_.size(); }
   /// The longest name that fromSorted keeps in the arena itself; a longer one stays a string.
