@@ -36,13 +36,13 @@ Input generate(std::size_t count, std::size_t window) {
   };
   for (std::size_t i = 0; i < defs; ++i) dotted.push_back(numbered(i % 2 == 0 ? "p." : "q.r.", i));
   Input in;
-  in.names.names.push_back("");
-  for (std::size_t i = 0; i < plains; ++i) in.names.names.push_back(numbered("x", i));
-  in.names.names.insert(in.names.names.end(), dotted.begin(), dotted.end());
-  std::sort(in.names.names.begin(), in.names.names.end());
-  const auto id = [&in](const std::string& name) {
-    return static_cast<NameId>(std::lower_bound(in.names.names.begin(), in.names.names.end(), name) -
-                               in.names.names.begin());
+  std::vector<std::string> names{""};
+  for (std::size_t i = 0; i < plains; ++i) names.push_back(numbered("x", i));
+  names.insert(names.end(), dotted.begin(), dotted.end());
+  std::sort(names.begin(), names.end());
+  in.names = NameTable::fromSorted(names);
+  const auto id = [&names](const std::string& name) {
+    return static_cast<NameId>(std::lower_bound(names.begin(), names.end(), name) - names.begin());
   };
   const auto near = [&rng, window](std::size_t centre, std::size_t size) {
     const std::size_t low = window == 0 || centre < window ? 0 : centre - window;
@@ -97,12 +97,12 @@ Input longTarget(Shape shape, std::size_t n) {
     return name;
   };
   Input in;
-  in.names.names.push_back("");
+  std::vector<std::string> names{""};
   const std::size_t dotted = shape == kChain ? n + 1 : n;
-  for (std::size_t i = 0; i < dotted; ++i)
-    in.names.names.push_back(padded(shape == kChain ? "z." : "a.", i));
-  for (std::size_t i = 0; i <= n; ++i) in.names.names.push_back(padded("x", i));
-  in.names.names.push_back("y");
+  for (std::size_t i = 0; i < dotted; ++i) names.push_back(padded(shape == kChain ? "z." : "a.", i));
+  for (std::size_t i = 0; i <= n; ++i) names.push_back(padded("x", i));
+  names.push_back("y");
+  in.names = NameTable::fromSorted(names);
   const auto a = [](std::size_t i) { return static_cast<NameId>(1 + i); };
   const auto x = [dotted](std::size_t i) { return static_cast<NameId>(1 + dotted + i); };
   const auto y = static_cast<NameId>(in.names.size() - 1);

@@ -18,8 +18,9 @@ struct Workload {
 // `lines` invariants of `terms` entries each over 1000 names, with coefficients of all sizes.
 Workload makeWorkload(std::size_t lines, std::size_t terms) {
   Workload w;
-  w.names.names.emplace_back();
-  for (int i = 0; i < 999; ++i) w.names.names.push_back(std::string("v").append(std::to_string(1000 + i)).append(".len"));
+  std::vector<std::string> names{""};
+  for (int i = 0; i < 999; ++i) names.push_back(std::string("v").append(std::to_string(1000 + i)).append(".len"));
+  w.names = NameTable::fromSorted(names);
   std::uint32_t state = 12345;
   const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
   for (std::size_t l = 0; l < lines; ++l) {

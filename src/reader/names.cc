@@ -147,9 +147,10 @@ std::uint32_t NameInterner::add(std::string_view name, std::uint64_t tag, std::s
     std::memcpy(arena_.data() + at + 1, name.data(), name.size());
   }
   slots_[slot] = (std::uint64_t{at} << kTagBits) | tag;
-  if (count_ * 2 > slots_.size()) {
-    // Keep the table at most half full. The entries are walked in arena order, so that only the
-    // writes to the new slots land at random; the old slots go first, to lower the peak.
+  if (count_ * 4 > slots_.size() * 3) {
+    // Keep the table at most three quarters full: fuller, it would probe long runs; emptier, it
+    // would cost memory and misses for little. The entries are walked in arena order, so that only
+    // the writes to the new slots land at random; the old slots go first, to lower the peak.
     const std::size_t size = slots_.size() * 2;
     slots_ = {};
     slots_.resize(size, 0);
@@ -168,30 +169,14 @@ std::uint32_t NameInterner::add(std::string_view name, std::uint64_t tag, std::s
 
 std::string_view NameInterner::entryName(std::size_t at, std::size_t& next) const {
   const std::uint64_t size = arena_[at] >> 32;
-  if (size == kLong) {
-    next = at + 2;
-    return long_[arena_[at + 1]];
-  }
-  next = at + 1 + (size + 7) / 8;
-  return {reinterpret_cast<const char*>(arena_.data() + at + 1), size};
+  next = at + (size == kLong ? 2 : 1 + (size + 7) / 8);
+  return NameTable::entry(arena_.data(), long_, at);
 }
 
-std::vector<std::string> NameInterner::takeNames() {
-  std::vector<std::string> names;
-  names.reserve(count_);
-  names.emplace_back();
-  // Entries lie in the arena in id order.
-  for (std::size_t at = 1; at < arena_.size();) {
-    std::size_t next = 0;
-    const std::string_view name = entryName(at, next);
-    if (name.size() > kInlineMax)
-      names.push_back(std::move(long_[arena_[at + 1]]));
-    else
-      names.emplace_back(name);
-    at = next;
-  }
+NameStore NameInterner::takeStore() {
+  NameStore store{std::move(arena_), std::move(long_), count_};
   *this = NameInterner(key_, maxNames_);
-  return names;
+  return store;
 }
 
 }  // namespace invelim

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/model.h"
+
 namespace invelim {
 
 /// The 128-bit key of the name hash. The program draws a fresh one for each run, so that no
@@ -22,6 +24,14 @@ std::uint64_t sipHash(const HashKey& key, std::string_view bytes);
 
 /// The most distinct names that 32-bit ids can number, the empty name aside.
 inline constexpr std::uint64_t kMaxNames = 0xFFFFFFFFu;
+
+/// The names of an interner in NameTable's arena form: the entry of provisional id i > 0 is the
+/// i-th from word 1 of `words`, with the id in the low half of its head word; word 0 is the empty name.
+struct NameStore {
+  std::vector<std::uint64_t> words;
+  std::vector<std::string> longNames;
+  std::size_t count = 1;
+};
 
 /// Provisional ids for the names of one input, in order of first occurrence; id 0 is the empty
 /// name. Names are copied into one arena, so that a lookup touches only its slot and its entry.
@@ -50,8 +60,8 @@ class NameInterner {
   std::uint64_t maxNames() const { return maxNames_; }
   /// Whether a name was refused because `maxNames` were held.
   bool overflowed() const { return overflowed_; }
-  /// The names by provisional id; the interner is left empty.
-  std::vector<std::string> takeNames();
+  /// The names' storage, handed over whole; the interner is left empty.
+  NameStore takeStore();
 
  private:
   // A slot holds 0 when free, else the arena index of its entry shifted above the top
@@ -61,8 +71,8 @@ class NameInterner {
   // never held twice.
   static constexpr unsigned kTagBits = 24;
   static constexpr std::uint64_t kTagMask = (std::uint64_t{1} << kTagBits) - 1;
-  static constexpr std::size_t kInlineMax = 256;
-  static constexpr std::uint64_t kLong = 0xFFFFFFFFu;
+  static constexpr std::size_t kInlineMax = NameTable::kMaxInline;
+  static constexpr std::uint64_t kLong = NameTable::kLongName;
 
   bool sameName(std::uint64_t head, std::size_t at, std::string_view b) const;
   std::uint32_t add(std::string_view name, std::uint64_t tag, std::size_t slot);

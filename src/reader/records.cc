@@ -1,8 +1,11 @@
 #include "reader/records.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -35,54 +38,116 @@ LinExpr nonZero(const std::vector<Term>& terms) {
 }
 
 // A name's first eight bytes as a big-endian number, a short name padded with zero bytes: the
-// names' order where these differ.
-std::uint64_t prefixOf(const std::string& n) {
-  std::uint64_t prefix = 0;
-  const std::size_t k = std::min<std::size_t>(n.size(), 8);
-  for (std::size_t j = 0; j < k; ++j) prefix |= std::uint64_t{static_cast<unsigned char>(n[j])} << (56 - 8 * j);
-  return prefix;
+// names' order where these differ. Arena entries are padded with zero bytes already.
+std::uint64_t prefixAt(const NameStore& store, std::size_t at) {
+  const std::uint64_t size = store.words[at] >> 32;
+  if (size == 0) return 0;
+  std::uint64_t w;
+  if (size == NameTable::kLongName) std::memcpy(&w, store.longNames[store.words[at + 1]].data(), 8);
+  else w = store.words[at + 1];
+  if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+  return w;
 }
 
-// The final id of each provisional id: the rank of its name, the empty name (id 0) first. The
-// prefixes are sorted by a radix sort on their bytes, least significant first, a byte that all
-// share skipped (small histograms keep small inputs cheap); runs of equal prefix are then sorted
-// by whole name.
-std::vector<NameId> sortedIds(const std::vector<std::string>& byId) {
-  struct Key {
-    std::uint64_t prefix;
-    std::uint32_t id;
+// The word of each entry in name order, the empty name's (word 0) first: an in-place radix sort
+// of the prefixes, most significant byte first, over an explicit stack of ranges (at most 256 per
+// byte), so that no second copy of the keys is held; a byte that a whole range shares is skipped,
+// small ranges are sorted by insertion, and runs of equal prefix by whole name. Word indexes are
+// held in `Index`, so that the keys are as small as the arena allows.
+template <class Index>
+std::vector<Index> sortedEntries(const NameStore& store) {
+  const std::size_t n = store.count;
+  std::vector<std::uint64_t> prefixes(n);
+  std::vector<Index> entries(n);
+  for (std::size_t i = 1, at = 1; i < n; ++i) {
+    entries[i] = static_cast<Index>(at);
+    prefixes[i] = prefixAt(store, at);
+    const std::uint64_t size = store.words[at] >> 32;
+    at += size == NameTable::kLongName ? 2 : 1 + (size + 7) / 8;
+  }
+  const auto nameAt = [&store](Index at) { return NameTable::entry(store.words.data(), store.longNames, at); };
+  const auto before = [&](std::uint64_t prefix, Index entry, std::size_t i) {
+    return prefix != prefixes[i] ? prefix < prefixes[i] : nameAt(entry) < nameAt(entries[i]);
   };
-  std::vector<Key> keys(byId.size() - 1);
-  for (std::size_t i = 1; i < byId.size(); ++i) keys[i - 1] = Key{prefixOf(byId[i]), static_cast<std::uint32_t>(i)};
-  constexpr std::size_t kDigits = 8;
+  constexpr std::size_t kSmall = 24;
   constexpr std::size_t kBuckets = 256;
-  const auto digit = [](std::uint64_t prefix, std::size_t d) { return (prefix >> (8 * d)) & (kBuckets - 1); };
-  std::vector<std::size_t> starts(kDigits * kBuckets, 0);
-  for (const Key& k : keys)
-    for (std::size_t d = 0; d < kDigits; ++d) ++starts[d * kBuckets + digit(k.prefix, d)];
-  {
-    std::vector<Key> moved(keys.size());
-    for (std::size_t d = 0; d < kDigits; ++d) {
-      std::size_t* const start = starts.data() + d * kBuckets;
-      if (std::count(start, start + kBuckets, keys.size()) == 1) continue;
-      std::size_t sum = 0;
-      for (std::size_t b = 0; b < kBuckets; ++b) sum += std::exchange(start[b], sum);
-      for (const Key& k : keys) moved[start[digit(k.prefix, d)]++] = k;
-      keys.swap(moved);
+  struct Range {
+    std::size_t begin, end;
+    unsigned shift;
+  };
+  std::vector<Range> stack{{0, n, 56}};
+  std::vector<std::size_t> next(kBuckets), ends(kBuckets);
+  while (!stack.empty()) {
+    const Range r = stack.back();
+    stack.pop_back();
+    if (r.end - r.begin <= kSmall) {
+      for (std::size_t i = r.begin + 1; i < r.end; ++i) {
+        const std::uint64_t prefix = prefixes[i];
+        const Index entry = entries[i];
+        std::size_t j = i;
+        for (; j > r.begin && before(prefix, entry, j - 1); --j) {
+          prefixes[j] = prefixes[j - 1];
+          entries[j] = entries[j - 1];
+        }
+        prefixes[j] = prefix;
+        entries[j] = entry;
+      }
+      continue;
+    }
+    // Skip the bytes that the whole range shares.
+    unsigned shift = r.shift;
+    const std::uint64_t first = prefixes[r.begin];
+    std::uint64_t differ = 0;
+    for (std::size_t i = r.begin; i < r.end; ++i) differ |= prefixes[i] ^ first;
+    if (differ == 0) {
+      std::sort(entries.begin() + static_cast<std::ptrdiff_t>(r.begin),
+                entries.begin() + static_cast<std::ptrdiff_t>(r.end),
+                [&nameAt](Index a, Index b) { return nameAt(a) < nameAt(b); });
+      continue;
+    }
+    while (((differ >> shift) & (kBuckets - 1)) == 0) shift -= 8;
+    const auto digit = [shift](std::uint64_t prefix) { return (prefix >> shift) & (kBuckets - 1); };
+    std::fill(ends.begin(), ends.end(), 0);
+    for (std::size_t i = r.begin; i < r.end; ++i) ++ends[digit(prefixes[i])];
+    std::size_t sum = r.begin;
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+      next[b] = sum;
+      sum += ends[b];
+      ends[b] = sum;
+    }
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+      while (next[b] < ends[b]) {
+        std::uint64_t prefix = prefixes[next[b]];
+        Index entry = entries[next[b]];
+        // Follow the cycle of displaced keys until one belongs here.
+        for (std::size_t d = digit(prefix); d != b; d = digit(prefix)) {
+          std::swap(prefix, prefixes[next[d]]);
+          std::swap(entry, entries[next[d]]);
+          ++next[d];
+        }
+        prefixes[next[b]] = prefix;
+        entries[next[b]] = entry;
+        ++next[b];
+      }
+    }
+    std::size_t begin = r.begin;
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+      if (ends[b] - begin > 1) stack.push_back({begin, ends[b], shift == 0 ? 0 : shift - 8});
+      begin = ends[b];
     }
   }
-  for (std::size_t i = 0; i < keys.size();) {
-    std::size_t j = i + 1;
-    while (j < keys.size() && keys[j].prefix == keys[i].prefix) ++j;
-    if (j - i > 1) {
-      std::sort(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.begin() + static_cast<std::ptrdiff_t>(j),
-                [&byId](const Key& a, const Key& b) { return byId[a.id] < byId[b.id]; });
-    }
-    i = j;
-  }
-  std::vector<NameId> finalId(byId.size(), 0);
-  for (std::size_t i = 0; i < keys.size(); ++i) finalId[keys[i].id] = static_cast<NameId>(i + 1);
-  return finalId;
+  return entries;
+}
+
+// The name table of the store, its bytes moved, not copied; `finalId` gets the final id of each
+// provisional id.
+template <class Index>
+NameTable sortedTable(NameStore& store, std::vector<NameId>& finalId) {
+  std::vector<Index> at = sortedEntries<Index>(store);
+  finalId.assign(store.count, 0);
+  for (std::size_t i = 1; i < at.size(); ++i)
+    finalId[static_cast<std::uint32_t>(store.words[at[i]])] = static_cast<NameId>(i);
+  return NameTable(std::move(store.words), std::move(store.longNames), std::move(at));
 }
 
 // Lines of at most this many terms are summed without the tables by id.
@@ -136,15 +201,18 @@ InvLine toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> righ
 }
 
 ParsedInput finishRecords(NameInterner& names, std::vector<InvLine> lines) {
-  std::vector<std::string> byId = names.takeNames();
-  std::vector<NameId> finalId = sortedIds(byId);
+  ParsedInput result;
+  std::vector<NameId> finalId;
+  {
+    NameStore store = names.takeStore();
+    result.names = store.words.size() <= std::numeric_limits<std::uint32_t>::max()
+                       ? sortedTable<std::uint32_t>(store, finalId)
+                       : sortedTable<std::uint64_t>(store, finalId);
+  }
   for (InvLine& line : lines) {
     for (Term& t : line.expr) t.name = finalId[t.name];
     sortByName(line.expr);
   }
-  ParsedInput result;
-  result.names.names.resize(byId.size());
-  for (std::size_t i = 0; i < byId.size(); ++i) result.names.names[finalId[i]] = std::move(byId[i]);
   result.lines = std::move(lines);
   return result;
 }

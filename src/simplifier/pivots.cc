@@ -35,7 +35,7 @@ std::uint32_t dotCount(std::string_view name) {
 DotCounts dotCounts(const NameTable& names) {
   DotCounts dots;
   dots.reserve(names.size());
-  for (const std::string& name : names.names) dots.push_back(dotCount(name));
+  for (NameId id = 0; id < names.size(); ++id) dots.push_back(dotCount(names[id]));
   return dots;
 }
 

@@ -146,8 +146,12 @@ void putHeader(BlockOut& out, const Options& options, const NameTable& names, co
   out.piece("\n\n");
   const std::string_view suffix = numberSuffix(options.realMode);
   const std::string_view sort = sortName(options.realMode);
-  for (const NameId id : variables) {
-    renderDeclaration(out, suffix, sort, names[id]);
+  // The arena holds the names in order of first occurrence, not of id: fetching a few ahead
+  // hides the misses of the walk by id.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = 0; i < variables.size(); ++i) {
+    if (i + kAhead < variables.size()) names.prefetch(variables[i + kAhead]);
+    renderDeclaration(out, suffix, sort, names[variables[i]]);
     if (out.stopped()) return;
   }
 }

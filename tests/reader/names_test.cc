@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -46,7 +48,7 @@ TEST(ReaderNames, TheKeyChangesTheHashButNotTheReading) {
   auto rb = parseInv(text, "(stdin)", b);
   const auto& pa = std::get<ParsedInput>(ra);
   const auto& pb = std::get<ParsedInput>(rb);
-  EXPECT_EQ(pa.names.names, pb.names.names);
+  EXPECT_EQ(test::namesOf(pa.names), test::namesOf(pb.names));
   EXPECT_EQ(pa.lines, pb.lines);
 }
 
@@ -102,6 +104,18 @@ TEST(ReaderNames, InternerKeepsIdsThroughGrowthForNamesOfAnyLength) {
   for (int i = 0; i < 3000; ++i) distinct.push_back("abcdefgh" + std::to_string(i));
   distinct.push_back("abcdefgh");
   distinct.push_back(std::string("abcdefgh\0", 9));
+  // Random names over a few letters, whose prefixes differ in every byte, to spread the sort's
+  // buckets at each byte and leave small ranges and runs of all sizes.
+  std::uint32_t state = 7;
+  std::set<std::string> spread;
+  while (spread.size() < 4000) {
+    state = state * 1664525u + 1013904223u;
+    std::string name(1 + (state >> 8) % 11, 'a');
+    for (char& c : name) c = static_cast<char>('a' + (state = state * 1664525u + 1013904223u) % 3);
+    if (std::find(distinct.begin(), distinct.end(), name) == distinct.end()) spread.insert(name);
+  }
+  distinct.insert(distinct.end(), spread.begin(), spread.end());
+  std::shuffle(distinct.begin() + 900, distinct.end(), std::mt19937(3));
   NameInterner names;
   for (std::size_t i = 0; i < distinct.size(); ++i) {
     ASSERT_EQ(names.intern(distinct[i]), i + 1) << distinct[i];
@@ -116,7 +130,7 @@ TEST(ReaderNames, InternerKeepsIdsThroughGrowthForNamesOfAnyLength) {
   std::vector<std::string> sorted = distinct;
   sorted.push_back("");
   std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(p.names.names, sorted);
+  EXPECT_EQ(test::namesOf(p.names), sorted);
   const auto idOf = [&](const std::string& n) {
     return static_cast<NameId>(std::lower_bound(sorted.begin(), sorted.end(), n) - sorted.begin());
   };

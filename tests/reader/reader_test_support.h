@@ -29,6 +29,13 @@ inline const char* kindName(InvTyp t) {
   return "?";
 }
 
+// The names of a table, by id.
+inline std::vector<std::string> namesOf(const NameTable& names) {
+  std::vector<std::string> out;
+  for (NameId id = 0; id < names.size(); ++id) out.emplace_back(names[id]);
+  return out;
+}
+
 // Each InvLine as "Kind {constant, name: coef, ...}" on a line of its own.
 inline std::string show(const ParsedInput& p) {
   std::string out;
@@ -38,7 +45,7 @@ inline std::string show(const ParsedInput& p) {
     for (std::size_t i = 0; i < line.expr.size(); ++i) {
       if (i > 0) out += ", ";
       const Term& t = line.expr[i];
-      if (t.name != kConstantId) out += p.names[t.name] + ": ";
+      if (t.name != kConstantId) out.append(p.names[t.name]).append(": ");
       out += std::to_string(t.coef);
     }
     out += "}\n";
@@ -69,7 +76,7 @@ inline Reading viaScanner(std::string_view text) {
   std::vector<InvLine> lines;
   if (!scanItems(textOf(text), sink, lines).ok) return {false, {}, {}, errorOf(text)};
   ParsedInput p = finishRecords(sink.names, std::move(lines));
-  return {true, std::move(p.names.names), std::move(p.lines), {}};
+  return {true, namesOf(p.names), std::move(p.lines), {}};
 }
 
 // The reading of the parsing facility alone.
@@ -77,7 +84,7 @@ inline Reading viaFacility(std::string_view text) {
   auto r = parseInvByFacility(text, "(stdin)");
   if (auto* e = std::get_if<SyntaxError>(&r)) return {false, {}, {}, syntaxErrorText(*e)};
   auto& p = std::get<ParsedInput>(r);
-  return {true, std::move(p.names.names), std::move(p.lines), {}};
+  return {true, namesOf(p.names), std::move(p.lines), {}};
 }
 
 }  // namespace invelim::test

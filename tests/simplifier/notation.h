@@ -95,19 +95,20 @@ inline std::pair<NamedExpr, InvTyp> invariant(std::string_view line) {
 class Vocab {
  public:
   explicit Vocab(const std::vector<NamedExpr>& exprs) {
-    table_.names.push_back("");
+    names_.push_back("");
     for (const NamedExpr& e : exprs)
-      for (const Named& t : e) table_.names.push_back(t.name);
-    std::sort(table_.names.begin(), table_.names.end());
-    table_.names.erase(std::unique(table_.names.begin(), table_.names.end()), table_.names.end());
+      for (const Named& t : e) names_.push_back(t.name);
+    std::sort(names_.begin(), names_.end());
+    names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
+    table_ = NameTable::fromSorted(names_);
   }
 
   const NameTable& table() const { return table_; }
 
   NameId id(std::string_view name) const {
-    const auto it = std::lower_bound(table_.names.begin(), table_.names.end(), name);
-    if (it == table_.names.end() || *it != name) throw std::invalid_argument("unknown name");
-    return static_cast<NameId>(it - table_.names.begin());
+    const auto it = std::lower_bound(names_.begin(), names_.end(), name);
+    if (it == names_.end() || *it != name) throw std::invalid_argument("unknown name");
+    return static_cast<NameId>(it - names_.begin());
   }
 
   LinExpr expr(const NamedExpr& e) const {
@@ -121,7 +122,7 @@ class Vocab {
     std::string out = "{";
     for (const Term& t : e) {
       if (out.size() > 1) out += ", ";
-      if (t.name != kConstantId) out += table_[t.name] + ": ";
+      if (t.name != kConstantId) out.append(table_[t.name]).append(": ");
       out += std::to_string(t.coef);
     }
     return out + "}";
@@ -141,6 +142,7 @@ class Vocab {
   }
 
  private:
+  std::vector<std::string> names_;
   NameTable table_;
 };
 

@@ -43,8 +43,8 @@ std::string showPivots(const Lines& in, const SplitLines& s, const std::vector<P
   std::string out;
   for (const Pivot& p : pivots) {
     if (!out.empty()) out += ", ";
-    out += "(" + in.vocab.table()[p.name] + ", D" +
-           std::to_string(p.definition - s.definitions.data() + 1) + ")";
+    out.append("(").append(in.vocab.table()[p.name]).append(", D");
+    out += std::to_string(p.definition - s.definitions.data() + 1) + ")";
   }
   return out;
 }

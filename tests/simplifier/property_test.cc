@@ -25,7 +25,7 @@ using notation::Vocab;
 std::vector<Pivot> refChoosePivots(const NameTable& names, const std::vector<LinExpr>& defs) {
   std::map<std::string, const LinExpr*> map;
   for (const LinExpr& d : defs)
-    for (const Term& t : d) map[names[t.name]] = &d;
+    for (const Term& t : d) map[std::string(names[t.name])] = &d;
   struct Entry {
     std::size_t dots;
     Pivot pivot;
@@ -34,8 +34,8 @@ std::vector<Pivot> refChoosePivots(const NameTable& names, const std::vector<Lin
   for (const auto& [name, d] : map) {
     const auto dots = static_cast<std::size_t>(std::count(name.begin(), name.end(), '.'));
     if (dots == 0) continue;
-    const auto id = static_cast<NameId>(
-        std::find(names.names.begin(), names.names.end(), name) - names.names.begin());
+    NameId id = 0;
+    while (names[id] != name) ++id;
     kept.push_back({dots, {id, d}});
   }
   std::stable_sort(kept.begin(), kept.end(),
@@ -50,18 +50,18 @@ std::vector<LinExpr> refApplyPivots(const std::vector<Pivot>& pivots, std::vecto
   return list;
 }
 
-std::set<std::string> refLeftoverVars(const NameTable& names, const std::vector<LinExpr>& eqs,
+std::set<std::string, std::less<>> refLeftoverVars(const NameTable& names, const std::vector<LinExpr>& eqs,
                                       const std::vector<LinExpr>& ineqs) {
-  std::set<std::string> leftover;
+  std::set<std::string, std::less<>> leftover;
   for (const auto* list : {&eqs, &ineqs})
     for (const LinExpr& e : *list)
       for (const Term& t : e)
-        if (names[t.name].find('.') != std::string::npos) leftover.insert(names[t.name]);
+        if (names[t.name].find('.') != std::string::npos) leftover.emplace(names[t.name]);
   return leftover;
 }
 
 std::vector<LinExpr> refNeededDefs(const NameTable& names, const std::vector<LinExpr>& defs,
-                                   const std::set<std::string>& leftover) {
+                                   const std::set<std::string, std::less<>>& leftover) {
   std::vector<LinExpr> kept;
   for (const LinExpr& d : defs)
     if (std::any_of(d.begin(), d.end(), [&](const Term& t) { return leftover.count(names[t.name]) > 0; }))
@@ -76,7 +76,7 @@ std::vector<SimpInv> refOstrel(const NameTable& names, const std::vector<InvLine
   const std::vector<Pivot> pivots = refChoosePivots(names, defs);
   eqs = refApplyPivots(pivots, eqs);
   ineqs = refApplyPivots(pivots, ineqs);
-  const std::set<std::string> leftover = refLeftoverVars(names, eqs, ineqs);
+  const std::set<std::string, std::less<>> leftover = refLeftoverVars(names, eqs, ineqs);
   std::vector<SimpInv> out;
   for (const LinExpr& e : eqs) out.push_back({e, kRelEq});
   for (const LinExpr& d : refNeededDefs(names, defs, leftover)) out.push_back({d, kRelEq});

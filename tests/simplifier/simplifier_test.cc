@@ -82,7 +82,7 @@ TEST(LeftoverVars, DottedNamesOfBothLists) {
   const NameSet leftover = leftoverVars(dotCounts(in.vocab.table()), eqs, ineqs);
   std::string got;
   for (NameId id = 0; id < in.vocab.table().size(); ++id)
-    if (leftover.contains(id)) got += in.vocab.table()[id] + " ";
+    if (leftover.contains(id)) got.append(in.vocab.table()[id]).append(" ");
   EXPECT_EQ(got, "a.b c.d c.d.e z.z ");
   EXPECT_FALSE(leftover.contains(static_cast<NameId>(in.vocab.table().size() + 100)));
 }

@@ -14,12 +14,13 @@ namespace {
 const std::string kLongName(200, 'n');
 
 // One table for every test, sorted bytewise like the reader's.
-const NameTable kNames{{"", "A", "B", "a", "a.b", "a:b#c", "ab", "b", kLongName, "x", "x1", "y", "z"}};
+const std::vector<std::string> kSorted{"", "A", "B", "a", "a.b", "a:b#c", "ab", "b", kLongName, "x", "x1", "y", "z"};
+const NameTable kNames = NameTable::fromSorted(kSorted);
 
 NameId id(const std::string& name) {
-  const auto it = std::lower_bound(kNames.names.begin(), kNames.names.end(), name);
-  EXPECT_TRUE(it != kNames.names.end() && *it == name) << name;
-  return static_cast<NameId>(it - kNames.names.begin());
+  const auto it = std::lower_bound(kSorted.begin(), kSorted.end(), name);
+  EXPECT_TRUE(it != kSorted.end() && *it == name) << name;
+  return static_cast<NameId>(it - kSorted.begin());
 }
 
 using Entries = std::vector<std::pair<std::string, Coef>>;
@@ -96,7 +97,7 @@ TEST(CollectVariables, EachNameOnceInNameOrderWithoutConstant) {
       inv(kRelLeq, {{"", -4}, {"a", 3}, {"ab", 1}, {"x1", -1}}),
   };
   std::vector<std::string> got;
-  for (const NameId name : collectVariables(kNames, invariants)) got.push_back(kNames[name]);
+  for (const NameId name : collectVariables(kNames, invariants)) got.emplace_back(kNames[name]);
   EXPECT_EQ(got, (std::vector<std::string>{"B", "a", "a.b", "ab", "x", "x1"}));
 }
 
