@@ -20,11 +20,13 @@ ParseResult parseInv(std::string_view text, std::string_view sourceName, const H
   ScanResult scanned;
   {
     SideSink sink{{}, NameInterner(key, limits.maxNames)};
-    std::vector<InvLine> lines;
-    // Every invariant holds an "=" in its relation, so counting them bounds the lines without
-    // moving the vector as it grows; the cap keeps an input full of "=" from reserving much.
+    InvStore lines;
+    // Reserved for the most the input can hold, so that the arrays never move as they grow:
+    // every invariant holds an "=" and takes at least four bytes, and every term takes a byte
+    // and is parted from the next by another. Pages never written are never taken from memory.
     const auto equals = static_cast<std::size_t>(std::count(text.begin(), text.end(), '='));
-    lines.reserve(std::min(equals, text.size() / 16 + 1));
+    lines.exprs().reserve(std::min(equals, text.size() / 4 + 1));
+    lines.exprs().terms().reserve(text.size() / 2 + 1);
     scanned = scanItems(t, sink, lines);
     if (scanned.ok) {
       if (sink.names.overflowed()) return TooManyNames{sink.names.maxNames()};

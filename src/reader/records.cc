@@ -11,7 +11,7 @@ namespace invelim {
 namespace {
 
 // Sorts an expression by id: a few terms by insertion, many by std::sort.
-void sortByName(LinExpr& expr) {
+void sortByName(std::span<Term> expr) {
   if (expr.size() > 16) {
     std::sort(expr.begin(), expr.end(), [](const Term& a, const Term& b) { return a.name < b.name; });
     return;
@@ -24,14 +24,12 @@ void sortByName(LinExpr& expr) {
   }
 }
 
-// The totals that are not zero, in a vector of their exact size.
-LinExpr nonZero(const std::vector<Term>& terms) {
-  LinExpr expr;
-  expr.reserve(static_cast<std::size_t>(
-      std::count_if(terms.begin(), terms.end(), [](const Term& t) { return t.coef != 0; })));
+// Appends the totals that are not zero as one line.
+void pushNonZero(const std::vector<Term>& terms, InvTyp typ, InvStore& out) {
+  ExprStore& store = out.exprs();
   for (const Term& t : terms)
-    if (t.coef != 0) expr.push_back(t);
-  return expr;
+    if (t.coef != 0) store.pushTerm(t);
+  store.close(static_cast<std::uint8_t>(typ));
 }
 
 // A name's first eight bytes as a big-endian number, a short name padded with zero bytes: the
@@ -90,8 +88,8 @@ constexpr std::size_t kFewTerms = 16;
 
 }  // namespace
 
-InvLine toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> right, InvTyp typ,
-                  LineScratch& scratch) {
+void toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> right, InvTyp typ,
+               LineScratch& scratch, InvStore& out) {
   if (++scratch.line == 0) {
     // The stamps wrapped around: forget them all.
     std::fill(scratch.seenIn.begin(), scratch.seenIn.end(), 0u);
@@ -113,7 +111,8 @@ InvLine toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> righ
     };
     for (const FlatTerm& t : right) addFew(t.name, static_cast<std::uint32_t>(t.coef));
     for (const FlatTerm& t : left) addFew(t.name, 0u - static_cast<std::uint32_t>(t.coef));
-    return InvLine{nonZero(terms), typ};
+    pushNonZero(terms, typ, out);
+    return;
   }
   const auto add = [&](std::uint32_t name, std::uint32_t coef) {
     if (name >= scratch.seenIn.size()) {
@@ -132,16 +131,15 @@ InvLine toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> righ
   };
   for (const FlatTerm& t : right) add(t.name, static_cast<std::uint32_t>(t.coef));
   for (const FlatTerm& t : left) add(t.name, 0u - static_cast<std::uint32_t>(t.coef));
-  return InvLine{nonZero(terms), typ};
+  pushNonZero(terms, typ, out);
 }
 
-ParsedInput finishRecords(NameInterner& names, std::vector<InvLine> lines) {
+ParsedInput finishRecords(NameInterner& names, InvStore lines) {
   std::vector<std::string> byId = names.takeNames();
   std::vector<NameId> finalId = sortedIds(byId);
-  for (InvLine& line : lines) {
-    for (Term& t : line.expr) t.name = finalId[t.name];
-    sortByName(line.expr);
-  }
+  ExprStore& store = lines.exprs();
+  for (Term& t : store.terms()) t.name = finalId[t.name];
+  for (std::size_t i = 0; i < store.size(); ++i) sortByName(store.mutableTerms(i));
   ParsedInput result;
   result.names.names.resize(byId.size());
   for (std::size_t i = 0; i < byId.size(); ++i) result.names.names[finalId[i]] = std::move(byId[i]);
@@ -151,12 +149,12 @@ ParsedInput finishRecords(NameInterner& names, std::vector<InvLine> lines) {
 
 ParsedInput buildRecords(NameInterner& names, std::span<const FlatTerm> terms,
                          std::span<const InvRecord> records) {
-  std::vector<InvLine> lines;
-  lines.reserve(records.size());
+  InvStore lines;
+  lines.exprs().reserve(records.size());
   LineScratch scratch;
   for (const InvRecord& r : records) {
-    lines.push_back(toInvLine(terms.subspan(r.leftBegin, r.rightBegin - r.leftBegin),
-                              terms.subspan(r.rightBegin, r.end - r.rightBegin), r.typ, scratch));
+    toInvLine(terms.subspan(r.leftBegin, r.rightBegin - r.leftBegin),
+              terms.subspan(r.rightBegin, r.end - r.rightBegin), r.typ, scratch, lines);
   }
   return finishRecords(names, std::move(lines));
 }
