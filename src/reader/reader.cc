@@ -14,8 +14,11 @@ std::string tooManyNamesText(const TooManyNames& failure) {
   return "input too large: more than " + std::to_string(failure.limit) + " distinct names";
 }
 
-ParseResult parseInv(std::string_view text, std::string_view sourceName, const HashKey& key,
-                     const ReaderLimits& limits) {
+namespace {
+
+// parseInv, releasing `*owned` (the text, or null) once all names are interned.
+ParseResult parseReleasing(std::string_view text, std::string* owned, std::string_view sourceName,
+                           const HashKey& key, const ReaderLimits& limits) {
   const Text t = textOf(text);
   ScanResult scanned;
   {
@@ -30,6 +33,8 @@ ParseResult parseInv(std::string_view text, std::string_view sourceName, const H
     scanned = scanItems(t, sink, lines);
     if (scanned.ok) {
       if (sink.names.overflowed()) return TooManyNames{sink.names.maxNames()};
+      // The names are the interner's own copies: the text is not read again.
+      if (owned != nullptr) std::string().swap(*owned);
       return finishRecords(sink.names, std::move(lines));
     }
   }
@@ -41,6 +46,19 @@ ParseResult parseInv(std::string_view text, std::string_view sourceName, const H
   if (!r.ok) return toSyntaxError(r.error, text, sourceName);
   // Not reached while the scanner and the parser agree; the parser's reading is the reference.
   return parseInvByFacility(text, sourceName, key, limits);
+}
+
+}  // namespace
+
+ParseResult parseInv(std::string_view text, std::string_view sourceName, const HashKey& key,
+                     const ReaderLimits& limits) {
+  return parseReleasing(text, nullptr, sourceName, key, limits);
+}
+
+ParseResult parseInvReleasing(std::string text, std::string_view sourceName, const HashKey& key,
+                              const ReaderLimits& limits) {
+  const std::string_view view = text;
+  return parseReleasing(view, &text, sourceName, key, limits);
 }
 
 ParseResult parseInvByFacility(std::string_view text, std::string_view sourceName, const HashKey& key,
