@@ -213,23 +213,14 @@ class ExprList {
  public:
   /// The empty list over two stores.
   explicit ExprList(const ExprStore* input = nullptr, const ExprStore* results = nullptr) : stores_{input, results} {}
-  /// Appends expression `i` of store `store` with a tag, extending the last run where it can.
-  void add(std::uint8_t store, std::uint64_t i, std::uint8_t tag = 0) {
-    if (!runs_.empty()) {
-      ExprRun& r = runs_.back();
-      if (r.store == store && r.tag == tag && r.first + r.count == i && r.count < UINT32_MAX) {
-        ++r.count;
-        ++size_;
-        return;
-      }
-    }
-    runs_.push_back(ExprRun{i, 1, store, tag});
-    ++size_;
-  }
+  /// Appends expression `i` of store `store` with a tag.
+  void add(std::uint8_t store, std::uint64_t i, std::uint8_t tag = 0) { addRun(ExprRun{i, 1, store, tag}); }
   /// Appends every expression of another list over the same stores, with a tag.
   void append(const ExprList& other, std::uint8_t tag) {
-    for (const ExprRun& r : other.runs_)
-      for (std::uint64_t i = r.first; i < r.first + r.count; ++i) add(r.store, i, tag);
+    for (ExprRun r : other.runs_) {
+      r.tag = tag;
+      addRun(r);
+    }
   }
   /// The number of expressions.
   std::size_t size() const { return size_; }
@@ -260,6 +251,20 @@ class ExprList {
   }
 
  private:
+  // Extends the last run where `r` continues it.
+  void addRun(const ExprRun& r) {
+    size_ += r.count;
+    if (!runs_.empty()) {
+      ExprRun& last = runs_.back();
+      if (last.store == r.store && last.tag == r.tag && last.first + last.count == r.first &&
+          std::uint64_t{last.count} + r.count <= UINT32_MAX) {
+        last.count += r.count;
+        return;
+      }
+    }
+    runs_.push_back(r);
+  }
+
   const ExprStore* stores_[2];
   std::vector<ExprRun> runs_;
   std::size_t size_ = 0;
