@@ -95,9 +95,7 @@ class ExprStore {
     terms_.insert(terms_.end(), e.begin(), e.end());
     close(tag);
   }
-  /// Appends a term to the expression being written.
-  void pushTerm(Term t) { terms_.push_back(t); }
-  /// Ends the expression being written, with its tag (below 4).
+  /// Ends the expression whose terms were appended to terms() since the last one, with its tag (below 4).
   void close(std::uint8_t tag) { records_.push_back(std::uint64_t{terms_.size()} << kTagBits | tag); }
   /// The terms of all expressions, those being written last.
   std::vector<Term>& terms() { return terms_; }

@@ -24,11 +24,12 @@ void sortByName(std::span<Term> expr) {
   }
 }
 
-// Appends the totals that are not zero as one line.
-void pushNonZero(const std::vector<Term>& terms, InvTyp typ, InvStore& out) {
-  ExprStore& store = out.exprs();
-  for (const Term& t : terms)
-    if (t.coef != 0) store.pushTerm(t);
+// Ends the line whose totals stand in the store from `begin` on, its zero totals removed.
+void closeNonZero(ExprStore& store, std::size_t begin, InvTyp typ) {
+  std::vector<Term>& all = store.terms();
+  all.erase(std::remove_if(all.begin() + static_cast<std::ptrdiff_t>(begin), all.end(),
+                           [](const Term& t) { return t.coef == 0; }),
+            all.end());
   store.close(static_cast<std::uint8_t>(typ));
 }
 
@@ -95,13 +96,16 @@ void toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> right, 
     std::fill(scratch.seenIn.begin(), scratch.seenIn.end(), 0u);
     scratch.line = 1;
   }
-  std::vector<Term>& terms = scratch.terms;
-  terms.clear();
+  // The totals are kept where the line goes, at the end of the store's terms.
+  ExprStore& store = out.exprs();
+  std::vector<Term>& terms = store.terms();
+  const std::size_t begin = terms.size();
   if (left.size() + right.size() <= kFewTerms) {
     // A short line is summed by searching the few totals, which stay in cache, instead of
     // the tables by id.
-    const auto addFew = [&terms](std::uint32_t name, std::uint32_t coef) {
-      for (Term& total : terms) {
+    const auto addFew = [&terms, begin](std::uint32_t name, std::uint32_t coef) {
+      for (std::size_t i = begin; i < terms.size(); ++i) {
+        Term& total = terms[i];
         if (total.name == name) {
           total.coef = static_cast<Coef>(static_cast<std::uint32_t>(total.coef) + coef);
           return;
@@ -111,7 +115,7 @@ void toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> right, 
     };
     for (const FlatTerm& t : right) addFew(t.name, static_cast<std::uint32_t>(t.coef));
     for (const FlatTerm& t : left) addFew(t.name, 0u - static_cast<std::uint32_t>(t.coef));
-    pushNonZero(terms, typ, out);
+    closeNonZero(store, begin, typ);
     return;
   }
   const auto add = [&](std::uint32_t name, std::uint32_t coef) {
@@ -121,17 +125,18 @@ void toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> right, 
       scratch.at.resize(size, 0u);
     }
     if (scratch.seenIn[name] == scratch.line) {
-      Term& total = terms[scratch.at[name]];
+      Term& total = terms[begin + scratch.at[name]];
       total.coef = static_cast<Coef>(static_cast<std::uint32_t>(total.coef) + coef);
       return;
     }
     scratch.seenIn[name] = scratch.line;
-    scratch.at[name] = static_cast<std::uint32_t>(terms.size());
+    // A line holds each of at most 2^32 ids once.
+    scratch.at[name] = static_cast<std::uint32_t>(terms.size() - begin);
     terms.push_back(Term{name, static_cast<Coef>(coef)});
   };
   for (const FlatTerm& t : right) add(t.name, static_cast<std::uint32_t>(t.coef));
   for (const FlatTerm& t : left) add(t.name, 0u - static_cast<std::uint32_t>(t.coef));
-  pushNonZero(terms, typ, out);
+  closeNonZero(store, begin, typ);
 }
 
 ParsedInput finishRecords(NameInterner& names, InvStore lines) {

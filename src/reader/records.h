@@ -33,7 +33,6 @@ struct InvRecord {
 struct LineScratch {
   std::vector<std::uint32_t> seenIn;
   std::vector<std::uint32_t> at;
-  std::vector<Term> terms;
   std::uint32_t line = 0;
 };
 
