@@ -21,7 +21,7 @@ using namespace invelim;
 
 struct Input {
   NameTable names;
-  std::vector<InvLine> lines;
+  InvStore lines;
 };
 
 Input generate(std::size_t count, std::size_t window) {
@@ -54,7 +54,7 @@ Input generate(std::size_t count, std::size_t window) {
   std::uniform_int_distribution<Coef> coef(1, 3);
   const auto line = [&](std::vector<Term> terms, InvTyp typ) {
     std::sort(terms.begin(), terms.end(), [](const Term& a, const Term& b) { return a.name < b.name; });
-    LinExpr e;
+    LinTerms e;
     for (const Term& t : terms) {
       if (!e.empty() && e.back().name == t.name)
         e.back().coef = static_cast<Coef>(static_cast<std::uint32_t>(e.back().coef) +
@@ -63,7 +63,7 @@ Input generate(std::size_t count, std::size_t window) {
         e.push_back(t);
     }
     std::erase_if(e, [](const Term& t) { return t.coef == 0; });
-    in.lines.push_back({std::move(e), typ});
+    in.lines.push_back({e, typ});
   };
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t k = i / 3;
@@ -108,28 +108,28 @@ Input longTarget(Shape shape, std::size_t n) {
   const auto y = static_cast<NameId>(in.names.size() - 1);
   if (shape == kChain) {
     for (std::size_t i = n; i >= 1; --i)
-      in.lines.push_back({{{a(i - 1), 1}, {a(i), -1}, {x(i), 1}}, InvTyp::IDefinition});
-    in.lines.push_back({{{a(n), -1}}, InvTyp::ILEQ});
+      in.lines.push_back({LinTerms{{a(i - 1), 1}, {a(i), -1}, {x(i), 1}}, InvTyp::IDefinition});
+    in.lines.push_back({LinTerms{{a(n), -1}}, InvTyp::ILEQ});
     return in;
   }
   for (std::size_t i = 0; i < n; ++i)
-    in.lines.push_back({{{a(i), -1}, {x(i), 1}}, InvTyp::IDefinition});
-  LinExpr target;
+    in.lines.push_back({LinTerms{{a(i), -1}, {x(i), 1}}, InvTyp::IDefinition});
+  LinTerms target;
   for (std::size_t i = 0; i < n; ++i) target.push_back({a(i), shape == kWide ? -1 : -2});
   if (shape == kWideScaled) target.push_back({y, -3});
-  in.lines.push_back({std::move(target), InvTyp::ILEQ});
+  in.lines.push_back({target, InvTyp::ILEQ});
   return in;
 }
 
 void run(benchmark::State& state, const Input& in) {
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<InvLine> lines = in.lines;
+    InvStore lines = in.lines;
     state.ResumeTiming();
-    std::vector<SimpInv> out = ostrel(in.names, std::move(lines));
-    benchmark::DoNotOptimize(out.data());
+    SimpStore out = ostrel(in.names, std::move(lines));
+    benchmark::DoNotOptimize(&out);
     state.PauseTiming();
-    out = {};
+    out = SimpStore();
     state.ResumeTiming();
   }
 }

@@ -12,7 +12,7 @@ namespace {
 
 struct Workload {
   NameTable names;
-  std::vector<SimpInv> invariants;
+  SimpStore invariants;
 };
 
 // `lines` invariants of `terms` entries each over 1000 names, with coefficients of all sizes.
@@ -24,15 +24,15 @@ Workload makeWorkload(std::size_t lines, std::size_t terms) {
   std::uint32_t state = 12345;
   const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
   for (std::size_t l = 0; l < lines; ++l) {
-    SimpInv inv{{}, l % 2 == 0 ? kRelEq : kRelLeq};
-    inv.expr.push_back({kConstantId, static_cast<Coef>(next() % 2001) - 1000});
+    LinTerms expr;
+    expr.push_back({kConstantId, static_cast<Coef>(next() % 2001) - 1000});
     NameId id = 1 + next() % 50;
     for (std::size_t t = 0; t < terms && id < w.names.size(); ++t, id += 1 + next() % 50) {
       const std::uint32_t r = next();
       const Coef coef = r % 4 == 0 ? 1 : r % 4 == 1 ? -1 : static_cast<Coef>(r % 200) - 100;
-      inv.expr.push_back({id, coef == 0 ? 7 : coef});
+      expr.push_back({id, coef == 0 ? 7 : coef});
     }
-    w.invariants.push_back(std::move(inv));
+    w.invariants.push_back({expr, l % 2 == 0 ? kRelEq : kRelLeq});
   }
   return w;
 }

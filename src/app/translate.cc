@@ -11,9 +11,7 @@ namespace invelim {
 
 std::optional<TranslateFailure> translateInput(std::string text, const Options& options, BlockWriter& out,
                                                const HashKey& key, const ReaderLimits& limits) {
-  auto parsed = parseInv(text, sourceName, key, limits);
-  // The names are the reader's own copies: the input is not needed any more.
-  std::string().swap(text);
+  auto parsed = parseInvReleasing(std::move(text), sourceName, key, limits);
   if (auto* error = std::get_if<SyntaxError>(&parsed)) return TranslateFailure{syntaxErrorText(*error), true};
   if (auto* tooMany = std::get_if<TooManyNames>(&parsed)) return TranslateFailure{tooManyNamesText(*tooMany), false};
   auto& input = std::get<ParsedInput>(parsed);

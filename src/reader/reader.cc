@@ -1,6 +1,7 @@
 #include "reader/reader.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -14,20 +15,32 @@ std::string tooManyNamesText(const TooManyNames& failure) {
   return "input too large: more than " + std::to_string(failure.limit) + " distinct names";
 }
 
-ParseResult parseInv(std::string_view text, std::string_view sourceName, const HashKey& key,
-                     const ReaderLimits& limits) {
+namespace {
+
+// parseInv, releasing `*owned` (the text, or null) once all names are interned.
+ParseResult parseReleasing(std::string_view text, std::string* owned, std::string_view sourceName,
+                           const HashKey& key, const ReaderLimits& limits) {
   const Text t = textOf(text);
   ScanResult scanned;
   {
     SideSink sink{{}, NameInterner(key, limits.maxNames)};
-    std::vector<InvLine> lines;
-    // Every invariant holds an "=" in its relation, so counting them bounds the lines without
-    // moving the vector as it grows; the cap keeps an input full of "=" from reserving much.
+    InvStore lines;
+    // Reserved for the most the input can hold, so that the arrays never move as they grow:
+    // every invariant holds an "=" and takes at least four bytes, and every term takes a byte
+    // and is parted from the next by another. Pages never written are never taken from memory.
     const auto equals = static_cast<std::size_t>(std::count(text.begin(), text.end(), '='));
-    lines.reserve(std::min(equals, text.size() / 16 + 1));
+    lines.exprs().reserve(std::min(equals, text.size() / 4 + 1));
+    try {
+      lines.exprs().terms().reserve(text.size() / 2 + 1);
+    } catch (const std::bad_alloc&) {
+      // The bound may exceed what the system lends at once, where the terms themselves fit:
+      // then the array grows as they come.
+    }
     scanned = scanItems(t, sink, lines);
     if (scanned.ok) {
       if (sink.names.overflowed()) return TooManyNames{sink.names.maxNames()};
+      // The names are the interner's own copies: the text is not read again.
+      if (owned != nullptr) std::string().swap(*owned);
       return finishRecords(sink.names, std::move(lines));
     }
   }
@@ -39,6 +52,19 @@ ParseResult parseInv(std::string_view text, std::string_view sourceName, const H
   if (!r.ok) return toSyntaxError(r.error, text, sourceName);
   // Not reached while the scanner and the parser agree; the parser's reading is the reference.
   return parseInvByFacility(text, sourceName, key, limits);
+}
+
+}  // namespace
+
+ParseResult parseInv(std::string_view text, std::string_view sourceName, const HashKey& key,
+                     const ReaderLimits& limits) {
+  return parseReleasing(text, nullptr, sourceName, key, limits);
+}
+
+ParseResult parseInvReleasing(std::string text, std::string_view sourceName, const HashKey& key,
+                              const ReaderLimits& limits) {
+  const std::string_view view = text;
+  return parseReleasing(view, &text, sourceName, key, limits);
 }
 
 ParseResult parseInvByFacility(std::string_view text, std::string_view sourceName, const HashKey& key,

@@ -36,6 +36,11 @@ using ParseResult = std::variant<ParsedInput, SyntaxError, TooManyNames>;
 ParseResult parseInv(std::string_view text, std::string_view sourceName, const HashKey& key = {},
                      const ReaderLimits& limits = {});
 
+/// parseInv of `text`, which is released as soon as the reading no longer needs it, so that
+/// its memory serves the rest of the reading.
+ParseResult parseInvReleasing(std::string text, std::string_view sourceName, const HashKey& key = {},
+                              const ReaderLimits& limits = {});
+
 /// The same reading by the parsing facility alone, without the scanner: slower, the reference.
 ParseResult parseInvByFacility(std::string_view text, std::string_view sourceName, const HashKey& key = {},
                                const ReaderLimits& limits = {});

@@ -14,7 +14,7 @@ namespace invelim {
 namespace {
 
 // Sorts an expression by id: a few terms by insertion, many by std::sort.
-void sortByName(LinExpr& expr) {
+void sortByName(std::span<Term> expr) {
   if (expr.size() > 16) {
     std::sort(expr.begin(), expr.end(), [](const Term& a, const Term& b) { return a.name < b.name; });
     return;
@@ -27,14 +27,13 @@ void sortByName(LinExpr& expr) {
   }
 }
 
-// The totals that are not zero, in a vector of their exact size.
-LinExpr nonZero(const std::vector<Term>& terms) {
-  LinExpr expr;
-  expr.reserve(static_cast<std::size_t>(
-      std::count_if(terms.begin(), terms.end(), [](const Term& t) { return t.coef != 0; })));
-  for (const Term& t : terms)
-    if (t.coef != 0) expr.push_back(t);
-  return expr;
+// Ends the line whose totals stand in the store from `begin` on, its zero totals removed.
+void closeNonZero(ExprStore& store, std::size_t begin, InvTyp typ) {
+  std::vector<Term>& all = store.terms();
+  all.erase(std::remove_if(all.begin() + static_cast<std::ptrdiff_t>(begin), all.end(),
+                           [](const Term& t) { return t.coef == 0; }),
+            all.end());
+  store.close(static_cast<std::uint8_t>(typ));
 }
 
 // A name's first eight bytes as a big-endian number, a short name padded with zero bytes: the
@@ -155,20 +154,23 @@ constexpr std::size_t kFewTerms = 16;
 
 }  // namespace
 
-InvLine toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> right, InvTyp typ,
-                  LineScratch& scratch) {
+void toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> right, InvTyp typ,
+               LineScratch& scratch, InvStore& out) {
   if (++scratch.line == 0) {
     // The stamps wrapped around: forget them all.
     std::fill(scratch.seenIn.begin(), scratch.seenIn.end(), 0u);
     scratch.line = 1;
   }
-  std::vector<Term>& terms = scratch.terms;
-  terms.clear();
+  // The totals are kept where the line goes, at the end of the store's terms.
+  ExprStore& store = out.exprs();
+  std::vector<Term>& terms = store.terms();
+  const std::size_t begin = terms.size();
   if (left.size() + right.size() <= kFewTerms) {
     // A short line is summed by searching the few totals, which stay in cache, instead of
     // the tables by id.
-    const auto addFew = [&terms](std::uint32_t name, std::uint32_t coef) {
-      for (Term& total : terms) {
+    const auto addFew = [&terms, begin](std::uint32_t name, std::uint32_t coef) {
+      for (std::size_t i = begin; i < terms.size(); ++i) {
+        Term& total = terms[i];
         if (total.name == name) {
           total.coef = static_cast<Coef>(static_cast<std::uint32_t>(total.coef) + coef);
           return;
@@ -178,7 +180,8 @@ InvLine toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> righ
     };
     for (const FlatTerm& t : right) addFew(t.name, static_cast<std::uint32_t>(t.coef));
     for (const FlatTerm& t : left) addFew(t.name, 0u - static_cast<std::uint32_t>(t.coef));
-    return InvLine{nonZero(terms), typ};
+    closeNonZero(store, begin, typ);
+    return;
   }
   const auto add = [&](std::uint32_t name, std::uint32_t coef) {
     if (name >= scratch.seenIn.size()) {
@@ -187,20 +190,21 @@ InvLine toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> righ
       scratch.at.resize(size, 0u);
     }
     if (scratch.seenIn[name] == scratch.line) {
-      Term& total = terms[scratch.at[name]];
+      Term& total = terms[begin + scratch.at[name]];
       total.coef = static_cast<Coef>(static_cast<std::uint32_t>(total.coef) + coef);
       return;
     }
     scratch.seenIn[name] = scratch.line;
-    scratch.at[name] = static_cast<std::uint32_t>(terms.size());
+    // A line holds each of at most 2^32 ids once.
+    scratch.at[name] = static_cast<std::uint32_t>(terms.size() - begin);
     terms.push_back(Term{name, static_cast<Coef>(coef)});
   };
   for (const FlatTerm& t : right) add(t.name, static_cast<std::uint32_t>(t.coef));
   for (const FlatTerm& t : left) add(t.name, 0u - static_cast<std::uint32_t>(t.coef));
-  return InvLine{nonZero(terms), typ};
+  closeNonZero(store, begin, typ);
 }
 
-ParsedInput finishRecords(NameInterner& names, std::vector<InvLine> lines) {
+ParsedInput finishRecords(NameInterner& names, InvStore lines) {
   ParsedInput result;
   std::vector<NameId> finalId;
   {
@@ -209,22 +213,21 @@ ParsedInput finishRecords(NameInterner& names, std::vector<InvLine> lines) {
                        ? sortedTable<std::uint32_t>(store, finalId)
                        : sortedTable<std::uint64_t>(store, finalId);
   }
-  for (InvLine& line : lines) {
-    for (Term& t : line.expr) t.name = finalId[t.name];
-    sortByName(line.expr);
-  }
+  ExprStore& exprs = lines.exprs();
+  for (Term& t : exprs.terms()) t.name = finalId[t.name];
+  for (std::size_t i = 0; i < exprs.size(); ++i) sortByName(exprs.mutableTerms(i));
   result.lines = std::move(lines);
   return result;
 }
 
 ParsedInput buildRecords(NameInterner& names, std::span<const FlatTerm> terms,
                          std::span<const InvRecord> records) {
-  std::vector<InvLine> lines;
-  lines.reserve(records.size());
+  InvStore lines;
+  lines.exprs().reserve(records.size());
   LineScratch scratch;
   for (const InvRecord& r : records) {
-    lines.push_back(toInvLine(terms.subspan(r.leftBegin, r.rightBegin - r.leftBegin),
-                              terms.subspan(r.rightBegin, r.end - r.rightBegin), r.typ, scratch));
+    toInvLine(terms.subspan(r.leftBegin, r.rightBegin - r.leftBegin),
+              terms.subspan(r.rightBegin, r.end - r.rightBegin), r.typ, scratch, lines);
   }
   return finishRecords(names, std::move(lines));
 }

@@ -33,19 +33,18 @@ struct InvRecord {
 struct LineScratch {
   std::vector<std::uint32_t> seenIn;
   std::vector<std::uint32_t> at;
-  std::vector<Term> terms;
   std::uint32_t line = 0;
 };
 
-/// The InvLine of one invariant over provisional ids: right side minus left side, summed per
-/// name with wrap-around, zero totals removed, in order of first occurrence (finishRecords
-/// sorts it by final id).
-InvLine toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> right, InvTyp typ,
-                  LineScratch& scratch);
+/// Appends the InvLine of one invariant over provisional ids to `out`: right side minus left
+/// side, summed per name with wrap-around, zero totals removed, in order of first occurrence
+/// (finishRecords sorts it by final id).
+void toInvLine(std::span<const FlatTerm> left, std::span<const FlatTerm> right, InvTyp typ,
+               LineScratch& scratch, InvStore& out);
 
 /// The reader's result from lines over provisional ids: the name table sorted (id order is name
 /// order, the empty name first) and every line moved to the final ids.
-ParsedInput finishRecords(NameInterner& names, std::vector<InvLine> lines);
+ParsedInput finishRecords(NameInterner& names, InvStore lines);
 
 /// The reader's result from the records over a flat term buffer.
 ParsedInput buildRecords(NameInterner& names, std::span<const FlatTerm> terms,

@@ -38,7 +38,7 @@ constexpr std::uint64_t belowOrAbove(std::uint64_t w, unsigned lo, unsigned hi) 
 // the same places, terms interned in batches as they are read.
 class Scanner {
  public:
-  Scanner(const Text& t, SideSink& sink, std::vector<InvLine>& lines)
+  Scanner(const Text& t, SideSink& sink, InvStore& lines)
       : t_(t), sink_(sink), lines_(lines) {}
 
   ScanResult items() {
@@ -128,9 +128,8 @@ class Scanner {
     intern(b);
     const std::span<const FlatTerm> terms(b.terms);
     for (const PendingLine& l : b.lines) {
-      lines_.push_back(toInvLine(terms.subspan(l.leftBegin, l.rightBegin - l.leftBegin),
-                                 terms.subspan(l.rightBegin, l.end - l.rightBegin), l.typ,
-                                 scratch_));
+      toInvLine(terms.subspan(l.leftBegin, l.rightBegin - l.leftBegin),
+                terms.subspan(l.rightBegin, l.end - l.rightBegin), l.typ, scratch_, lines_);
     }
     b.lines.clear();
     b.terms.clear();
@@ -244,7 +243,7 @@ class Scanner {
 
   const Text& t_;
   SideSink& sink_;
-  std::vector<InvLine>& lines_;
+  InvStore& lines_;
   LineScratch scratch_;
   Batch cur_;
   Batch prev_;
@@ -253,7 +252,7 @@ class Scanner {
 
 }  // namespace
 
-ScanResult scanItems(const Text& t, SideSink& sink, std::vector<InvLine>& lines) {
+ScanResult scanItems(const Text& t, SideSink& sink, InvStore& lines) {
   return Scanner(t, sink, lines).items();
 }
 

@@ -22,6 +22,6 @@ struct ScanResult {
 /// names in `sink` and appending one InvLine over provisional ids per invariant to `lines`.
 /// Accepts exactly the inputs that `parseItems` accepts, with the same results, and stops at the
 /// same item; on a syntax error it does not say which (`parseItemsFrom` then finds it).
-ScanResult scanItems(const Text& t, SideSink& sink, std::vector<InvLine>& lines);
+ScanResult scanItems(const Text& t, SideSink& sink, InvStore& lines);
 
 }  // namespace invelim

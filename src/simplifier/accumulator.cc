@@ -143,7 +143,7 @@ void Accumulator::setLeaf(NameId name, std::uint32_t value) {
   }
 }
 
-void Accumulator::store(LinExpr& out) {
+void Accumulator::store(LinTerms& out) {
   sorted_.clear();
   for (const auto* list : {&listed_, &parked_})
     for (const NameId name : *list)

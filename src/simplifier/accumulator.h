@@ -29,7 +29,7 @@ class Accumulator {
   void reduceByGcd();
 
   /// Writes the entries to out in ascending name order and empties the accumulator.
-  void store(LinExpr& out);
+  void store(LinTerms& out);
 
  private:
   static constexpr std::uint8_t kPresent = 1;  // an entry of the expression

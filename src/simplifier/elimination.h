@@ -8,10 +8,10 @@
 
 namespace invelim {
 
-/// e with the pivot's name eliminated through its definition; e itself when it lacks the name.
-LinExpr elimVar(const Pivot& pivot, LinExpr e);
+/// e with the pivot's name eliminated through its definition; a copy of e when it lacks the name.
+LinTerms elimVar(const Pivot& pivot, LinExpr e);
 
 /// elimVar of the pivot applied to every expression of the list, in order.
-std::vector<LinExpr> elimAll(const Pivot& pivot, std::vector<LinExpr> list);
+std::vector<LinTerms> elimAll(const Pivot& pivot, std::vector<LinTerms> list);
 
 }  // namespace invelim

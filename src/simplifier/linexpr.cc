@@ -8,7 +8,7 @@
 namespace invelim {
 
 void addScaledInto(Coef ka, std::span<const Term> a, Coef kb, std::span<const Term> b,
-                   LinExpr& out) {
+                   LinTerms& out) {
   // Sized for the longest result and cut down at the end: the loop then writes through a
   // pointer instead of checking the capacity for every term.
   out.resize(a.size() + b.size());
@@ -35,29 +35,29 @@ void addScaledInto(Coef ka, std::span<const Term> a, Coef kb, std::span<const Te
 }
 
 // a - b is a + (-1)*b exactly, wrap-around included.
-LinExpr addLin(const LinExpr& a, const LinExpr& b) {
-  LinExpr out;
+LinTerms addLin(LinExpr a, LinExpr b) {
+  LinTerms out;
   addScaledInto(1, a, 1, b, out);
   return out;
 }
 
-LinExpr subLin(const LinExpr& a, const LinExpr& b) {
-  LinExpr out;
+LinTerms subLin(LinExpr a, LinExpr b) {
+  LinTerms out;
   addScaledInto(1, a, -1, b, out);
   return out;
 }
 
-LinExpr negateLin(LinExpr e) {
+LinTerms negateLin(LinTerms e) {
   for (Term& t : e) t.coef = wrapNeg(t.coef);
   return e;
 }
 
-LinExpr scaleLin(Coef n, LinExpr e) {
+LinTerms scaleLin(Coef n, LinTerms e) {
   for (Term& t : e) t.coef = wrapMul(n, t.coef);
   return e;
 }
 
-LinExpr reduceByGcd(LinExpr e) {
+LinTerms reduceByGcd(LinTerms e) {
   std::uint32_t g = 0;
   for (const Term& t : e) {
     g = gcd(absValue(t.coef), g);

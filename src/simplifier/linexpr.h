@@ -24,22 +24,22 @@ inline const Term* findTerm(std::span<const Term> e, NameId name) {
 }
 
 /// The sum a + b; a name in both whose coefficients add up to 0 is left out.
-LinExpr addLin(const LinExpr& a, const LinExpr& b);
+LinTerms addLin(LinExpr a, LinExpr b);
 
 /// The difference a - b; a name in both whose coefficients are equal is left out.
-LinExpr subLin(const LinExpr& a, const LinExpr& b);
+LinTerms subLin(LinExpr a, LinExpr b);
 
 /// Every coefficient of e negated.
-LinExpr negateLin(LinExpr e);
+LinTerms negateLin(LinTerms e);
 
 /// Every coefficient of e multiplied by n; no entry is left out, even one whose product is 0.
-LinExpr scaleLin(Coef n, LinExpr e);
+LinTerms scaleLin(Coef n, LinTerms e);
 
 /// out = ka*a + kb*b (not a or b): a name in both is left out at 0, one in one operand kept.
 void addScaledInto(Coef ka, std::span<const Term> a, Coef kb, std::span<const Term> b,
-                   LinExpr& out);
+                   LinTerms& out);
 
 /// Every coefficient of e divided by the divisor of their absolute values; e itself when it is 0.
-LinExpr reduceByGcd(LinExpr e);
+LinTerms reduceByGcd(LinTerms e);
 
 }  // namespace invelim

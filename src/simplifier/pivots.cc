@@ -4,24 +4,20 @@
 
 namespace invelim {
 
-SplitLines splitByTyp(std::vector<InvLine> lines) {
-  // Reserved exactly, so that each expression moves once and no list keeps spare room.
-  std::size_t counts[3] = {0, 0, 0};
-  for (const InvLine& line : lines) ++counts[static_cast<std::size_t>(line.typ)];
-  SplitLines out;
-  out.equalities.reserve(counts[static_cast<std::size_t>(InvTyp::Invariant)]);
-  out.definitions.reserve(counts[static_cast<std::size_t>(InvTyp::IDefinition)]);
-  out.inequalities.reserve(counts[static_cast<std::size_t>(InvTyp::ILEQ)]);
-  for (InvLine& line : lines) {
-    switch (line.typ) {
+SplitLines splitByTyp(const InvStore& lines) {
+  const ExprStore* store = &lines.exprs();
+  SplitLines out{ExprList(store), ExprList(store), ExprList(store)};
+  // Runs of lines of one kind make one entry each, so a list takes little room beside the lines.
+  for (std::size_t i = 0; i < store->size(); ++i) {
+    switch (static_cast<InvTyp>(store->tag(i))) {
       case InvTyp::Invariant:
-        out.equalities.push_back(std::move(line.expr));
+        out.equalities.add(0, i);
         break;
       case InvTyp::IDefinition:
-        out.definitions.push_back(std::move(line.expr));
+        out.definitions.add(0, i);
         break;
       case InvTyp::ILEQ:
-        out.inequalities.push_back(std::move(line.expr));
+        out.inequalities.add(0, i);
         break;
     }
   }
@@ -39,16 +35,19 @@ DotCounts dotCounts(const NameTable& names) {
   return dots;
 }
 
-std::vector<Pivot> choosePivots(const DotCounts& dots, const std::vector<LinExpr>& definitions) {
+std::vector<Pivot> choosePivots(const DotCounts& dots, const ExprList& definitions) {
   // The pivot map as a table over ids: the last definition holding each name. Ids are in name
   // order, so reading the table by ascending id reads the map in name order.
   NameId top = 0;
-  for (const LinExpr& d : definitions)
+  definitions.forEach([&top](LinExpr d) {
     if (!d.empty()) top = std::max(top, d.back().name);
-  std::vector<const LinExpr*> last(definitions.empty() ? 0 : std::size_t{top} + 1, nullptr);
-  for (const LinExpr& d : definitions)
-    for (const Term& t : d) last[t.name] = &d;
-  const auto kept = [&](std::size_t id) { return last[id] != nullptr && dots[id] > 0; };
+  });
+  std::vector<LinExpr> last(definitions.empty() ? 0 : std::size_t{top} + 1);
+  definitions.forEach([&last](LinExpr d) {
+    for (const Term& t : d) last[t.name] = d;
+  });
+  // A definition that holds a name is not empty.
+  const auto kept = [&](std::size_t id) { return !last[id].empty() && dots[id] > 0; };
 
   // A stable counting sort by dot count, read twice off the table: linear, as no count
   // exceeds the length of its name.

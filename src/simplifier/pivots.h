@@ -9,24 +9,24 @@
 
 namespace invelim {
 
-/// The parsed lines' expressions, split by kind, each list in input order.
+/// The parsed lines' expressions, split by kind, each list in input order, over the lines' store.
 struct SplitLines {
-  std::vector<LinExpr> equalities;
-  std::vector<LinExpr> definitions;
-  std::vector<LinExpr> inequalities;
+  ExprList equalities;
+  ExprList definitions;
+  ExprList inequalities;
 };
 
 /// One dotted name to eliminate and its definition, in the list it was chosen from.
 struct Pivot {
   NameId name;
-  const LinExpr* definition;
+  LinExpr definition;
 };
 
 /// The dot count of every name of a table, indexed by id.
 using DotCounts = std::vector<std::uint32_t>;
 
-/// The lines' expressions, moved into the list of their kind.
-SplitLines splitByTyp(std::vector<InvLine> lines);
+/// The lines' expressions in the list of their kind, as views into `lines`.
+SplitLines splitByTyp(const InvStore& lines);
 
 /// The number of "." characters in a name.
 std::uint32_t dotCount(std::string_view name);
@@ -35,6 +35,6 @@ std::uint32_t dotCount(std::string_view name);
 DotCounts dotCounts(const NameTable& names);
 
 /// Each dotted name a definition holds, with the last one holding it, by dot count, then name.
-std::vector<Pivot> choosePivots(const DotCounts& dots, const std::vector<LinExpr>& definitions);
+std::vector<Pivot> choosePivots(const DotCounts& dots, const ExprList& definitions);
 
 }  // namespace invelim

@@ -27,31 +27,31 @@ PivotTable::PivotTable(const std::vector<Pivot>& pivots) {
   }
 
   // Pivots that share a long definition share its copy: group them by definition.
-  std::vector<std::pair<const LinExpr*, std::uint32_t>> order;
+  std::vector<std::pair<const Term*, std::uint32_t>> order;
   for (std::size_t j = 0; j < pivots.size(); ++j)
-    if (pivots[j].definition->size() > Entry::kInline)
-      order.emplace_back(pivots[j].definition, static_cast<std::uint32_t>(j));
+    if (pivots[j].definition.size() > Entry::kInline)
+      order.emplace_back(pivots[j].definition.data(), static_cast<std::uint32_t>(j));
   std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-    return std::less<const LinExpr*>()(a.first, b.first) ||
+    return std::less<const Term*>()(a.first, b.first) ||
            (a.first == b.first && a.second < b.second);
   });
   // Each entry written once: a table of many pivots is mostly the cost of its pages.
   entries_.reserve(pivots.size());
   for (const Pivot& p : pivots) {
-    const LinExpr& d = *p.definition;
+    const LinExpr d = p.definition;
     top_ = std::max(top_, d.back().name);
     // Ids are 32 bits and each at most once, so a definition has fewer than 2^32 terms.
     const auto size = static_cast<std::uint32_t>(d.size());
     Entry& entry = entries_.emplace_back(Entry{p.name, size, 0, {}});
     if (d.size() <= Entry::kInline) std::copy(d.begin(), d.end(), entry.inlined);
   }
-  const LinExpr* copied = nullptr;
+  const Term* copied = nullptr;
   std::size_t begin = 0;
   for (const auto& [definition, j] : order) {
     if (definition != copied) {
       copied = definition;
       begin = shared_.size();
-      shared_.insert(shared_.end(), definition->begin(), definition->end());
+      shared_.insert(shared_.end(), definition, definition + entries_[j].size);
     }
     entries_[j].begin = begin;
   }
@@ -157,6 +157,29 @@ Combination combination(Coef c, Coef v) {
   return {c < 0 ? wrapNeg(c) : c, c > 0 ? wrapNeg(v) : v, true};
 }
 
+// Walks a list one expression at a time.
+class Cursor {
+ public:
+  explicit Cursor(const ExprList& list) : list_(list) {}
+  bool done() const { return run_ >= list_.runs().size(); }
+  LinExpr expr() const {
+    const ExprRun& r = list_.runs()[run_];
+    return list_.at(r.store, r.first + k_);
+  }
+  void next() {
+    if (done()) return;
+    if (++k_ == list_.runs()[run_].count) {
+      ++run_;
+      k_ = 0;
+    }
+  }
+
+ private:
+  const ExprList& list_;
+  std::size_t run_ = 0;
+  std::uint64_t k_ = 0;
+};
+
 // Reduces expressions one at a time, reusing its queue and buffers between them.
 class Reducer {
  public:
@@ -165,16 +188,23 @@ class Reducer {
   // Reduces every expression in order. The pivots of the expressions a little further on are
   // requested from memory meanwhile: one expression alone waits for them in turn, while the
   // requests for several proceed side by side.
-  void reduceAll(std::span<LinExpr> exprs) {
+  ExprList reduceAll(const ExprList& exprs, ExprStore& results) {
     constexpr std::size_t kAhead = 8;
-    for (std::size_t i = 0; i < exprs.size(); ++i) {
-      if (i + 2 * kAhead < exprs.size()) prefetch(exprs[i + 2 * kAhead].data());
-      if (i + kAhead < exprs.size())
-        for (const Term& t : exprs[i + kAhead])
-          if (const std::uint32_t j = table_.pivotOf(t.name); j != kNoPivot)
-            prefetch(&table_[j]);
-      reduce(exprs[i]);
-    }
+    ExprList out(exprs.store(0), &results);
+    Cursor ahead(exprs);
+    for (std::size_t i = 0; i < kAhead; ++i) ahead.next();
+    exprs.forEachAt([&](LinExpr e, std::uint8_t store, std::uint64_t i) {
+      if (!ahead.done()) {
+        for (const Term& t : ahead.expr())
+          if (const std::uint32_t j = table_.pivotOf(t.name); j != kNoPivot) prefetch(&table_[j]);
+        ahead.next();
+      }
+      if (reduce(e, results))
+        out.add(1, results.size() - 1);
+      else
+        out.add(store, i);
+    });
+    return out;
   }
 
  private:
@@ -189,12 +219,14 @@ class Reducer {
   // A short target's intermediate results alternate between two buffers kept for the whole
   // pass; the final one is copied back into the expression's own storage, so a result takes no
   // more memory than it needs and the buffers are allocated only while they grow.
-  void reduce(LinExpr& e) {
+  // Returns whether the expression changed, its result then appended to `results`.
+  bool reduce(LinExpr e, ExprStore& results) {
     queue_.clear();
     for (const Term& t : e)
       if (const std::uint32_t j = table_.pivotOf(t.name); j != kNoPivot) queue_.push(j);
-    if (queue_.empty()) return;
-    const LinExpr* current = &e;
+    if (queue_.empty()) return false;
+    LinExpr current = e;
+    bool changed = false;
     std::size_t next = 0;
     bool accumulated = false;
     for (std::uint32_t j = queue_.pop(); j != kNoPivot; j = queue_.pop()) {
@@ -204,24 +236,25 @@ class Reducer {
         if (!accumulator_.holds(pivot.name)) continue;
         v = accumulator_.coef(pivot.name);
       } else {
-        const Term* t = findTerm(*current, pivot.name);
+        const Term* t = findTerm(current, pivot.name);
         if (t == nullptr) continue;
         v = t->coef;
       }
       const std::span<const Term> d = table_.definition(pivot);
       const Combination k = combination(findTerm(d, pivot.name)->coef, v);
-      if (!accumulated && current->size() > kMerged) {
-        accumulator_.load(*current, std::max(table_.top(), current->back().name));
+      changed = true;
+      if (!accumulated && current.size() > kMerged) {
+        accumulator_.load(current, std::max(table_.top(), current.back().name));
         accumulated = true;
       }
       if (accumulated) {
         accumulator_.combine(k.a, k.m, d);
         if (k.divide) accumulator_.reduceByGcd();
       } else {
-        LinExpr& out = buffers_[next];
-        addScaledInto(k.a, *current, k.m, d, out);
+        LinTerms& out = buffers_[next];
+        addScaledInto(k.a, current, k.m, d, out);
         if (k.divide) out = reduceByGcd(std::move(out));
-        current = &out;
+        current = out;
         next ^= 1;
       }
       for (const Term& t : d)
@@ -230,23 +263,25 @@ class Reducer {
           queue_.push(i);
         }
     }
-    if (accumulated)
-      accumulator_.store(e);
-    else if (current != &e)
-      e.assign(current->begin(), current->end());
+    if (!changed) return false;
+    if (accumulated) {
+      accumulator_.store(buffers_[next]);
+      current = buffers_[next];
+    }
+    results.push(current, 0);
+    return true;
   }
 
   const PivotTable& table_;
   PivotQueue queue_;
-  LinExpr buffers_[2];
+  LinTerms buffers_[2];
   Accumulator accumulator_;
 };
 
 }  // namespace
 
-std::vector<LinExpr> applyPivots(const PivotTable& pivots, std::vector<LinExpr> exprs) {
-  Reducer(pivots).reduceAll(exprs);
-  return exprs;
+ExprList applyPivots(const PivotTable& pivots, const ExprList& exprs, ExprStore& results) {
+  return Reducer(pivots).reduceAll(exprs, results);
 }
 
 }  // namespace invelim

@@ -58,7 +58,8 @@ class PivotTable {
   NameId top_ = 0;
 };
 
-/// Every expression with the pivots eliminated once each, the last pivot of the list first.
-std::vector<LinExpr> applyPivots(const PivotTable& pivots, std::vector<LinExpr> exprs);
+/// Every expression with the pivots eliminated once each, the last pivot of the list first: an
+/// expression that no pivot changes as it was, a changed one appended to `results`.
+ExprList applyPivots(const PivotTable& pivots, const ExprList& exprs, ExprStore& results);
 
 }  // namespace invelim

@@ -3,65 +3,57 @@
 #include <algorithm>
 #include <utility>
 
-#include "simplifier/prefetch.h"
 
 namespace invelim {
 
-NameSet leftoverVars(const DotCounts& dots, const std::vector<LinExpr>& equalities,
-                     const std::vector<LinExpr>& inequalities) {
+NameSet leftoverVars(const DotCounts& dots, const ExprList& equalities, const ExprList& inequalities) {
   // The dotted names as bits, which stay in cache where the counts would not.
   NameSet dotted(dots.size());
   for (std::size_t id = 0; id < dots.size(); ++id)
     if (dots[id] > 0) dotted.insert(static_cast<NameId>(id));
   NameSet leftover(dots.size());
-  for (const auto* list : {&equalities, &inequalities}) {
-    // The expressions lie apart in memory: those a little further on are requested meanwhile.
-    constexpr std::size_t kAhead = 16;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-      if (i + kAhead < list->size()) prefetch((*list)[i + kAhead].data());
-      for (const Term& t : (*list)[i])
+  for (const ExprList* list : {&equalities, &inequalities}) {
+    list->forEach([&](LinExpr e) {
+      for (const Term& t : e)
         if (dotted.contains(t.name)) leftover.insert(t.name);
-    }
+    });
   }
   return leftover;
 }
 
-std::vector<LinExpr> neededDefs(std::vector<LinExpr> definitions, const NameSet& leftover) {
-  // Kept in place, moved towards the front; the others are released while at hand.
-  std::size_t kept = 0;
-  for (LinExpr& d : definitions) {
-    if (std::any_of(d.begin(), d.end(), [&](const Term& t) { return leftover.contains(t.name); })) {
-      if (&definitions[kept] != &d) definitions[kept] = std::move(d);
-      ++kept;
-    } else {
-      LinExpr().swap(d);
-    }
-  }
-  definitions.resize(kept);
-  return definitions;
+ExprList neededDefs(const ExprList& definitions, const NameSet& leftover) {
+  ExprList kept(definitions.store(0), definitions.store(1));
+  definitions.forEachAt([&](LinExpr d, std::uint8_t store, std::uint64_t i) {
+    if (std::any_of(d.begin(), d.end(), [&](const Term& t) { return leftover.contains(t.name); }))
+      kept.add(store, i);
+  });
+  return kept;
 }
 
-std::vector<SimpInv> assemble(std::vector<LinExpr> equalities, std::vector<LinExpr> needed,
-                              std::vector<LinExpr> inequalities) {
-  std::vector<SimpInv> out;
-  out.reserve(equalities.size() + needed.size() + inequalities.size());
-  for (LinExpr& e : equalities) out.push_back({std::move(e), kRelEq});
-  for (LinExpr& d : needed) out.push_back({std::move(d), kRelEq});
-  for (LinExpr& e : inequalities) out.push_back({std::move(e), kRelLeq});
+ExprList assemble(const ExprList& equalities, const ExprList& needed, const ExprList& inequalities) {
+  ExprList out(equalities.store(0), equalities.store(1));
+  out.append(equalities, 0);
+  out.append(needed, 0);
+  out.append(inequalities, 1);
   return out;
 }
 
-std::vector<SimpInv> ostrel(const NameTable& names, std::vector<InvLine> lines) {
+SimpStore ostrel(const NameTable& names, InvStore lines) {
   const DotCounts dots = dotCounts(names);
-  SplitLines split = splitByTyp(std::move(lines));
+  ExprStore results;
+  ExprList out;
   {
-    const PivotTable pivots(choosePivots(dots, split.definitions));
-    split.equalities = applyPivots(pivots, std::move(split.equalities));
-    split.inequalities = applyPivots(pivots, std::move(split.inequalities));
+    SplitLines split = splitByTyp(lines);
+    {
+      const PivotTable pivots(choosePivots(dots, split.definitions));
+      split.equalities = applyPivots(pivots, split.equalities, results);
+      split.inequalities = applyPivots(pivots, split.inequalities, results);
+    }
+    const NameSet leftover = leftoverVars(dots, split.equalities, split.inequalities);
+    out = assemble(split.equalities, neededDefs(split.definitions, leftover), split.inequalities);
   }
-  const NameSet leftover = leftoverVars(dots, split.equalities, split.inequalities);
-  return assemble(std::move(split.equalities), neededDefs(std::move(split.definitions), leftover),
-                  std::move(split.inequalities));
+  const std::size_t size = out.size();
+  return SimpStore(std::move(lines.exprs()), std::move(results), out.takeRuns(), size);
 }
 
 }  // namespace invelim

@@ -27,17 +27,16 @@ class NameSet {
 };
 
 /// The dotted names held by the reduced equalities and inequalities.
-NameSet leftoverVars(const DotCounts& dots, const std::vector<LinExpr>& equalities,
-                     const std::vector<LinExpr>& inequalities);
+NameSet leftoverVars(const DotCounts& dots, const ExprList& equalities, const ExprList& inequalities);
 
 /// The definitions that hold a name of `leftover`, in order and as read.
-std::vector<LinExpr> neededDefs(std::vector<LinExpr> definitions, const NameSet& leftover);
+ExprList neededDefs(const ExprList& definitions, const NameSet& leftover);
 
-/// The equalities and the needed definitions with "=", then the inequalities with "<=".
-std::vector<SimpInv> assemble(std::vector<LinExpr> equalities, std::vector<LinExpr> needed,
-                              std::vector<LinExpr> inequalities);
+/// The equalities and the needed definitions tagged 0 ("="), then the inequalities tagged 1
+/// ("<="), over the stores of the equalities.
+ExprList assemble(const ExprList& equalities, const ExprList& needed, const ExprList& inequalities);
 
 /// The reduced equalities, the needed definitions, the reduced inequalities, for ids of `names`.
-std::vector<SimpInv> ostrel(const NameTable& names, std::vector<InvLine> lines);
+SimpStore ostrel(const NameTable& names, InvStore lines);
 
 }  // namespace invelim

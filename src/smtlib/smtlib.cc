@@ -157,11 +157,11 @@ void putHeader(BlockOut& out, const Options& options, const NameTable& names, co
 }
 
 void putAssertions(BlockOut& out, std::string_view suffix, const NameTable& names,
-                   const std::vector<SimpInv>& invariants) {
-  for (const SimpInv& invariant : invariants) {
+                   const SimpStore& invariants) {
+  invariants.forEach([&](const SimpInv& invariant) {
     putAssertion(out, suffix, names, invariant);
-    if (out.stopped()) return;
-  }
+    return !out.stopped();
+  });
 }
 
 bool appendTo(void* context, std::string_view bytes) {
@@ -181,21 +181,23 @@ void renderAssertion(std::string& out, std::string_view suffix, const NameTable&
 }
 
 void renderAssertions(std::string& out, std::string_view suffix, const NameTable& names,
-                      const std::vector<SimpInv>& invariants) {
+                      const SimpStore& invariants) {
   BlockOut block({appendTo, &out}, kAppendBlock);
   putAssertions(block, suffix, names, invariants);
   block.flush();
 }
 
-std::vector<NameId> collectVariables(const NameTable& names, const std::vector<SimpInv>& invariants) {
+std::vector<NameId> collectVariables(const NameTable& names, const SimpStore& invariants) {
   std::vector<bool> seen(names.size(), false);
   std::size_t count = 0;
-  for (const SimpInv& invariant : invariants)
+  invariants.forEach([&](const SimpInv& invariant) {
     for (const Term& term : invariant.expr)
       if (term.name != kConstantId && !seen[term.name]) {
         seen[term.name] = true;
         ++count;
       }
+    return true;
+  });
   std::vector<NameId> ids;
   ids.reserve(count);
   for (std::size_t id = 1; id < seen.size(); ++id)
@@ -204,20 +206,20 @@ std::vector<NameId> collectVariables(const NameTable& names, const std::vector<S
 }
 
 void renderHeader(std::string& out, const Options& options, const NameTable& names,
-                  const std::vector<SimpInv>& invariants) {
+                  const SimpStore& invariants) {
   BlockOut block({appendTo, &out}, kAppendBlock);
   putHeader(block, options, names, options.plainMode ? std::vector<NameId>{} : collectVariables(names, invariants));
   block.flush();
 }
 
-std::string renderSmtLib(const Options& options, const NameTable& names, const std::vector<SimpInv>& invariants) {
+std::string renderSmtLib(const Options& options, const NameTable& names, const SimpStore& invariants) {
   std::string out;
   streamSmtLib(options, names, invariants, {appendTo, &out}, kAppendBlock);
   out.pop_back();
   return out;
 }
 
-bool streamSmtLib(const Options& options, const NameTable& names, const std::vector<SimpInv>& invariants,
+bool streamSmtLib(const Options& options, const NameTable& names, const SimpStore& invariants,
                   BlockSink sink, std::size_t blockSize) {
   BlockOut out(sink, blockSize);
   const std::vector<NameId> variables = options.plainMode ? std::vector<NameId>{} : collectVariables(names, invariants);

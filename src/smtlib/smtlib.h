@@ -26,17 +26,17 @@ void renderAssertion(std::string& out, std::string_view suffix, const NameTable&
 
 /// Appends the assertion lines of the whole list, in list order.
 void renderAssertions(std::string& out, std::string_view suffix, const NameTable& names,
-                      const std::vector<SimpInv>& invariants);
+                      const SimpStore& invariants);
 
 /// The ids of the names that occur in the invariants, each once, ascending, without the empty name.
-std::vector<NameId> collectVariables(const NameTable& names, const std::vector<SimpInv>& invariants);
+std::vector<NameId> collectVariables(const NameTable& names, const SimpStore& invariants);
 
 /// Appends the header: nothing in plain mode, else the logic line, an empty line and the declarations.
 void renderHeader(std::string& out, const Options& options, const NameTable& names,
-                  const std::vector<SimpInv>& invariants);
+                  const SimpStore& invariants);
 
 /// The whole output text, without the final line end.
-std::string renderSmtLib(const Options& options, const NameTable& names, const std::vector<SimpInv>& invariants);
+std::string renderSmtLib(const Options& options, const NameTable& names, const SimpStore& invariants);
 
 /// Where streamed output goes: `write(context, bytes)` takes the bytes and returns false to stop the stream.
 struct BlockSink {
@@ -54,7 +54,7 @@ inline constexpr std::size_t kMinBlockSize = 64;
 /// max(`blockSize`, kMinBlockSize) bytes; a name longer than a block goes to the sink on its own.
 /// All memory is taken before the first write, so std::bad_alloc comes before any output or never.
 /// Returns false when the sink stopped the stream.
-bool streamSmtLib(const Options& options, const NameTable& names, const std::vector<SimpInv>& invariants,
+bool streamSmtLib(const Options& options, const NameTable& names, const SimpStore& invariants,
                   BlockSink sink, std::size_t blockSize = kBlockSize);
 
 }  // namespace invelim

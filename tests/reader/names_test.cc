@@ -126,7 +126,7 @@ TEST(ReaderNames, InternerKeepsIdsThroughGrowthForNamesOfAnyLength) {
   ASSERT_EQ(names.size(), distinct.size() + 1);
 
   // The table sorts them as std::sort does, ids following.
-  const ParsedInput p = finishRecords(names, {InvLine{{{1, 5}, {2, 6}}, InvTyp::ILEQ}});
+  const ParsedInput p = finishRecords(names, {InvLine{LinTerms{{1, 5}, {2, 6}}, InvTyp::ILEQ}});
   std::vector<std::string> sorted = distinct;
   sorted.push_back("");
   std::sort(sorted.begin(), sorted.end());
@@ -134,9 +134,9 @@ TEST(ReaderNames, InternerKeepsIdsThroughGrowthForNamesOfAnyLength) {
   const auto idOf = [&](const std::string& n) {
     return static_cast<NameId>(std::lower_bound(sorted.begin(), sorted.end(), n) - sorted.begin());
   };
-  LinExpr want{{idOf(distinct[0]), 5}, {idOf(distinct[1]), 6}};
+  LinTerms want{{idOf(distinct[0]), 5}, {idOf(distinct[1]), 6}};
   std::sort(want.begin(), want.end(), [](const Term& a, const Term& b) { return a.name < b.name; });
-  EXPECT_EQ(p.lines, (std::vector<InvLine>{{want, InvTyp::ILEQ}}));
+  EXPECT_EQ(p.lines, (InvStore{InvLine{want, InvTyp::ILEQ}}));
 }
 
 }  // namespace

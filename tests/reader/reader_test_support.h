@@ -64,7 +64,7 @@ inline std::string linesOf(std::string_view input) {
 struct Reading {
   bool ok = false;
   std::vector<std::string> names;
-  std::vector<InvLine> lines;
+  InvStore lines;
   std::string error;
   friend bool operator==(const Reading&, const Reading&) = default;
 };
@@ -73,7 +73,7 @@ struct Reading {
 // from the item where the scanner stopped), or "accepted" should the parser accept after all.
 inline Reading viaScanner(std::string_view text) {
   SideSink sink;
-  std::vector<InvLine> lines;
+  InvStore lines;
   if (!scanItems(textOf(text), sink, lines).ok) return {false, {}, {}, errorOf(text)};
   ParsedInput p = finishRecords(sink.names, std::move(lines));
   return {true, namesOf(p.names), std::move(p.lines), {}};

@@ -88,7 +88,7 @@ TEST(ReaderRecords, NameTableIsSortedBytewiseWithTheEmptyNameFirst) {
   auto r = parseInv("b = a\nB <= \xC3\xA9 + ab + a\n", "(stdin)");
   const auto& p = std::get<ParsedInput>(r);
   EXPECT_EQ(test::namesOf(p.names), (std::vector<std::string>{"", "B", "a", "ab", "b", "\xC3\xA9"}));
-  EXPECT_EQ(p.lines[1].expr, (LinExpr{{1, -1}, {2, 1}, {3, 1}, {5, 1}}));
+  EXPECT_EQ(p.lines[1].expr, (LinTerms{{1, -1}, {2, 1}, {3, 1}, {5, 1}}));
   auto none = parseInv("# only a comment", "(stdin)");
   EXPECT_EQ(test::namesOf(std::get<ParsedInput>(none).names), std::vector<std::string>{""});
 }

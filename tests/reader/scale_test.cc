@@ -17,7 +17,7 @@ TEST(ReaderScale, SideOfAMillionTerms) {
   auto r = parseInv(text, "(stdin)");
   const auto& p = std::get<ParsedInput>(r);
   ASSERT_EQ(p.lines.size(), 1u);
-  const LinExpr& e = p.lines[0].expr;
+  const LinExpr e = p.lines[0].expr;
   ASSERT_EQ(e.size(), 1001u);
   for (std::size_t i = 0; i < e.size(); ++i) {
     EXPECT_EQ(e[i].name, i + 1);
@@ -45,7 +45,7 @@ TEST(ReaderScale, AMillionLines) {
   // Every line, in its place: a fault in batching or ordering shows wherever it falls.
   std::size_t wrong = 0;
   for (std::size_t i = 0; i < p.lines.size(); ++i) {
-    const InvLine& line = p.lines[i];
+    const InvLine line = p.lines[i];
     const std::string name = std::to_string(i % 5000).insert(0, "q.n");
     // The constant 0 of the first line is no entry.
     const std::size_t named = i == 0 ? 0 : 1;
@@ -75,7 +75,7 @@ TEST(ReaderScale, LongNumberAndLongName) {
   ASSERT_EQ(p.lines.size(), 1u);
   ASSERT_EQ(p.names.size(), 2u);
   EXPECT_EQ(p.names[1], name);
-  EXPECT_EQ(p.lines[0].expr, (LinExpr{{kConstantId, static_cast<Coef>(0u - want)}, {1, -1}}));
+  EXPECT_EQ(p.lines[0].expr, (LinTerms{{kConstantId, static_cast<Coef>(0u - want)}, {1, -1}}));
 }
 
 }  // namespace

@@ -53,17 +53,17 @@ TEST(ElimVar, CancelsTheNameAsTheCoefficientsDecide) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.definition + " " + c.target);
     const Vocab v({braces(c.definition), braces(c.target)});
-    const LinExpr d = v.expr(braces(c.definition));
-    EXPECT_EQ(v.show(elimVar({v.id(c.name), &d}, v.expr(braces(c.target)))), c.expected);
+    const LinTerms d = v.expr(braces(c.definition));
+    EXPECT_EQ(v.show(elimVar({v.id(c.name), d}, v.expr(braces(c.target)))), c.expected);
   }
 }
 
 TEST(ElimAll, EveryElementInPlace) {
   const Vocab v({braces("{a.b: -1, z: 1}"), braces("{3, x: 1}")});
-  const LinExpr d = v.expr(braces("{a.b: -1, z: 1}"));
-  const Pivot p{v.id("a.b"), &d};
+  const LinTerms d = v.expr(braces("{a.b: -1, z: 1}"));
+  const Pivot p{v.id("a.b"), d};
   EXPECT_TRUE(elimAll(p, {}).empty());
-  const std::vector<LinExpr> list = {v.expr(braces("{a.b: -1, z: 1}")), v.expr(braces("{3, x: 1}")),
+  const std::vector<LinTerms> list = {v.expr(braces("{a.b: -1, z: 1}")), v.expr(braces("{3, x: 1}")),
                                      v.expr(braces("{}")), v.expr(braces("{a.b: 1}"))};
   EXPECT_EQ(v.show(elimAll(p, list)), "{}, {3, x: 1}, {}, {z: 1}");
 }

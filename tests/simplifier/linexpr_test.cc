@@ -62,9 +62,9 @@ TEST(LinExpr, Operations) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.a + " " + c.b + " " + std::to_string(c.n));
     const Vocab v({braces(c.a), c.b.empty() ? notation::NamedExpr{} : braces(c.b)});
-    const LinExpr a = v.expr(braces(c.a));
-    const LinExpr b = c.b.empty() ? LinExpr{} : v.expr(braces(c.b));
-    LinExpr got;
+    const LinTerms a = v.expr(braces(c.a));
+    const LinTerms b = c.b.empty() ? LinTerms{} : v.expr(braces(c.b));
+    LinTerms got;
     switch (c.op) {
       case Op::Add: got = addLin(a, b); break;
       case Op::Sub: got = subLin(a, b); break;

@@ -111,14 +111,14 @@ class Vocab {
     return static_cast<NameId>(it - names_.begin());
   }
 
-  LinExpr expr(const NamedExpr& e) const {
-    LinExpr out;
+  LinTerms expr(const NamedExpr& e) const {
+    LinTerms out;
     for (const Named& t : e) out.push_back({id(t.name), t.coef});
     std::sort(out.begin(), out.end(), [](const Term& a, const Term& b) { return a.name < b.name; });
     return out;
   }
 
-  std::string show(const LinExpr& e) const {
+  std::string show(LinExpr e) const {
     std::string out = "{";
     for (const Term& t : e) {
       if (out.size() > 1) out += ", ";
@@ -128,11 +128,19 @@ class Vocab {
     return out + "}";
   }
 
-  std::string show(const std::vector<LinExpr>& list) const {
+  std::string show(const std::vector<LinTerms>& list) const {
     std::string out;
-    for (const LinExpr& e : list) out += (out.empty() ? "" : ", ") + show(e);
+    for (const LinTerms& e : list) out += (out.empty() ? "" : ", ") + show(e);
     return out;
   }
+
+  std::string show(const ExprList& list) const {
+    std::string out;
+    list.forEach([&](LinExpr e) { out += (out.empty() ? "" : ", ") + show(e); });
+    return out;
+  }
+
+  std::string show(const SimpStore& result) const { return show(result.list()); }
 
   std::string show(const std::vector<SimpInv>& result) const {
     std::string out;
@@ -151,11 +159,11 @@ struct Lines {
   explicit Lines(const std::vector<std::string>& text) : vocab(parse(text)) {
     for (const std::string& line : text) {
       auto [e, typ] = invariant(line);
-      lines.push_back({vocab.expr(e), typ});
+      lines.push_back(InvLine{vocab.expr(e), typ});
     }
   }
   Vocab vocab;
-  std::vector<InvLine> lines;
+  InvStore lines;
 
  private:
   static std::vector<NamedExpr> parse(const std::vector<std::string>& text) {

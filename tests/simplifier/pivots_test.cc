@@ -42,9 +42,15 @@ TEST(DotCount, CountsEveryDot) {
 std::string showPivots(const Lines& in, const SplitLines& s, const std::vector<Pivot>& pivots) {
   std::string out;
   for (const Pivot& p : pivots) {
+    std::size_t k = 0;
+    std::size_t at = 0;
+    s.definitions.forEach([&](LinExpr d) {
+      ++k;
+      if (d.data() == p.definition.data()) at = k;
+    });
     if (!out.empty()) out += ", ";
     out.append("(").append(in.vocab.table()[p.name]).append(", D");
-    out += std::to_string(p.definition - s.definitions.data() + 1) + ")";
+    out += std::to_string(at) + ")";
   }
   return out;
 }

@@ -22,10 +22,23 @@ namespace {
 
 using notation::Vocab;
 
+// The expressions of a list as views, and as copies.
+std::vector<LinExpr> views(const ExprList& list) {
+  std::vector<LinExpr> out;
+  list.forEach([&out](LinExpr e) { out.push_back(e); });
+  return out;
+}
+
+std::vector<LinTerms> copies(const ExprList& list) {
+  std::vector<LinTerms> out;
+  list.forEach([&out](LinExpr e) { out.emplace_back(e.begin(), e.end()); });
+  return out;
+}
+
 std::vector<Pivot> refChoosePivots(const NameTable& names, const std::vector<LinExpr>& defs) {
-  std::map<std::string, const LinExpr*> map;
+  std::map<std::string, LinExpr> map;
   for (const LinExpr& d : defs)
-    for (const Term& t : d) map[std::string(names[t.name])] = &d;
+    for (const Term& t : d) map[std::string(names[t.name])] = d;
   struct Entry {
     std::size_t dots;
     Pivot pivot;
@@ -45,16 +58,16 @@ std::vector<Pivot> refChoosePivots(const NameTable& names, const std::vector<Lin
   return pivots;
 }
 
-std::vector<LinExpr> refApplyPivots(const std::vector<Pivot>& pivots, std::vector<LinExpr> list) {
+std::vector<LinTerms> refApplyPivots(const std::vector<Pivot>& pivots, std::vector<LinTerms> list) {
   for (std::size_t j = pivots.size(); j-- > 0;) list = elimAll(pivots[j], std::move(list));
   return list;
 }
 
-std::set<std::string, std::less<>> refLeftoverVars(const NameTable& names, const std::vector<LinExpr>& eqs,
-                                      const std::vector<LinExpr>& ineqs) {
+std::set<std::string, std::less<>> refLeftoverVars(const NameTable& names, const std::vector<LinTerms>& eqs,
+                                                   const std::vector<LinTerms>& ineqs) {
   std::set<std::string, std::less<>> leftover;
   for (const auto* list : {&eqs, &ineqs})
-    for (const LinExpr& e : *list)
+    for (const LinTerms& e : *list)
       for (const Term& t : e)
         if (names[t.name].find('.') != std::string::npos) leftover.emplace(names[t.name]);
   return leftover;
@@ -69,19 +82,32 @@ std::vector<LinExpr> refNeededDefs(const NameTable& names, const std::vector<Lin
   return kept;
 }
 
-std::vector<SimpInv> refOstrel(const NameTable& names, const std::vector<InvLine>& lines) {
-  std::vector<LinExpr> eqs, defs, ineqs;
-  for (const InvLine& l : lines)
-    (l.typ == InvTyp::Invariant ? eqs : l.typ == InvTyp::IDefinition ? defs : ineqs).push_back(l.expr);
+SimpStore refOstrel(const NameTable& names, const InvStore& lines) {
+  std::vector<LinTerms> eqs, ineqs;
+  std::vector<LinExpr> defs;
+  for (const InvLine l : lines) {
+    if (l.typ == InvTyp::IDefinition)
+      defs.push_back(l.expr);
+    else
+      (l.typ == InvTyp::Invariant ? eqs : ineqs).emplace_back(l.expr.begin(), l.expr.end());
+  }
   const std::vector<Pivot> pivots = refChoosePivots(names, defs);
   eqs = refApplyPivots(pivots, eqs);
   ineqs = refApplyPivots(pivots, ineqs);
   const std::set<std::string, std::less<>> leftover = refLeftoverVars(names, eqs, ineqs);
-  std::vector<SimpInv> out;
-  for (const LinExpr& e : eqs) out.push_back({e, kRelEq});
+  SimpStore out;
+  for (const LinTerms& e : eqs) out.push_back({e, kRelEq});
   for (const LinExpr& d : refNeededDefs(names, defs, leftover)) out.push_back({d, kRelEq});
-  for (const LinExpr& e : ineqs) out.push_back({e, kRelLeq});
+  for (const LinTerms& e : ineqs) out.push_back({e, kRelLeq});
   return out;
+}
+
+// The equalities of a split, then its inequalities.
+ExprList targetsOf(const SplitLines& split) {
+  ExprList targets(split.equalities.store(0));
+  targets.append(split.equalities, 0);
+  targets.append(split.inequalities, 0);
+  return targets;
 }
 
 std::string numbered(const char* prefix, int i, const char* suffix = "") {
@@ -127,12 +153,13 @@ std::vector<std::string> randomNames(std::mt19937& rng, const std::vector<std::s
   return pool;
 }
 
-std::vector<InvLine> randomLines(std::mt19937& rng, const std::vector<std::string>& pool,
-                                 const Vocab& vocab, const Shape& shape) {
-  std::vector<InvLine> lines(std::uniform_int_distribution<std::size_t>(0, shape.maxLines)(rng));
-  for (InvLine& line : lines) {
+InvStore randomLines(std::mt19937& rng, const std::vector<std::string>& pool, const Vocab& vocab,
+                     const Shape& shape) {
+  InvStore lines;
+  const std::size_t count = std::uniform_int_distribution<std::size_t>(0, shape.maxLines)(rng);
+  for (std::size_t l = 0; l < count; ++l) {
     const unsigned kind = std::uniform_int_distribution<unsigned>(0, 9)(rng);
-    line.typ = kind < 4 ? InvTyp::IDefinition : kind < 6 ? InvTyp::Invariant : InvTyp::ILEQ;
+    const InvTyp typ = kind < 4 ? InvTyp::IDefinition : kind < 6 ? InvTyp::Invariant : InvTyp::ILEQ;
     std::map<NameId, std::uint32_t> sum;
     const std::size_t terms = std::uniform_int_distribution<std::size_t>(1, shape.maxTerms)(rng);
     for (std::size_t i = 0; i < terms; ++i) {
@@ -142,8 +169,10 @@ std::vector<InvLine> randomLines(std::mt19937& rng, const std::vector<std::strin
         c = kLarge[std::uniform_int_distribution<std::size_t>(0, std::size(kLarge) - 1)(rng)];
       sum[vocab.id(name)] += static_cast<std::uint32_t>(c);
     }
+    LinTerms e;
     for (const auto& [id, c] : sum)
-      if (c != 0) line.expr.push_back({id, static_cast<Coef>(c)});
+      if (c != 0) e.push_back({id, static_cast<Coef>(c)});
+    lines.push_back({e, typ});
   }
   return lines;
 }
@@ -159,19 +188,20 @@ TEST(SimplifierProperty, MatchesTheFullSweep) {
       for (const std::string& n : pool) all.push_back({n, 1});
       const Vocab vocab({all});
       const NameTable& names = vocab.table();
-      const std::vector<InvLine> lines = randomLines(rng, pool, vocab, shape);
+      const InvStore lines = randomLines(rng, pool, vocab, shape);
 
       const SplitLines split = splitByTyp(lines);
       const std::vector<Pivot> pivots = choosePivots(dotCounts(names), split.definitions);
-      const std::vector<Pivot> refPivots = refChoosePivots(names, split.definitions);
+      const std::vector<Pivot> refPivots = refChoosePivots(names, views(split.definitions));
       ASSERT_EQ(pivots.size(), refPivots.size());
       for (std::size_t j = 0; j < pivots.size(); ++j) {
         ASSERT_EQ(pivots[j].name, refPivots[j].name);
-        ASSERT_EQ(pivots[j].definition, refPivots[j].definition);
+        ASSERT_EQ(pivots[j].definition.data(), refPivots[j].definition.data());
       }
-      std::vector<LinExpr> targets = split.equalities;
-      targets.insert(targets.end(), split.inequalities.begin(), split.inequalities.end());
-      ASSERT_EQ(vocab.show(applyPivots(PivotTable(pivots), targets)), vocab.show(refApplyPivots(pivots, targets)));
+      const ExprList targets = targetsOf(split);
+      ExprStore results;
+      ASSERT_EQ(vocab.show(applyPivots(PivotTable(pivots), targets, results)),
+                vocab.show(refApplyPivots(pivots, copies(targets))));
       ASSERT_EQ(vocab.show(ostrel(names, lines)), vocab.show(refOstrel(names, lines)));
     }
   }
@@ -237,13 +267,13 @@ TEST(SimplifierProperty, LongTargetsMatchTheFullSweep) {
       return k == 0 ? constant : k <= dotted.size() ? dotted[k - 1] : plain[k - 1 - dotted.size()];
     };
     const auto build = [](std::map<NameId, std::uint32_t>& sum) {
-      LinExpr e;
+      LinTerms e;
       for (const auto& [id, c] : sum)
         if (c != 0) e.push_back({id, static_cast<Coef>(c)});
       return e;
     };
 
-    std::vector<InvLine> lines;
+    std::vector<std::pair<LinTerms, InvTyp>> lines;
     for (const std::string& name : dotted) {
       if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) continue;
       std::map<NameId, std::uint32_t> sum;
@@ -256,10 +286,10 @@ TEST(SimplifierProperty, LongTargetsMatchTheFullSweep) {
       lines.push_back({build(sum), InvTyp::IDefinition});
     }
     std::vector<LinExpr> defs;
-    for (const InvLine& l : lines) defs.push_back(l.expr);
+    for (const auto& l : lines) defs.push_back(l.first);
     const std::vector<Pivot> refPivots = refChoosePivots(names, defs);
     std::map<NameId, Coef> pivotCoef;
-    for (const Pivot& p : refPivots) pivotCoef[p.name] = findTerm(*p.definition, p.name)->coef;
+    for (const Pivot& p : refPivots) pivotCoef[p.name] = findTerm(p.definition, p.name)->coef;
 
     const int longLines = std::uniform_int_distribution<int>(1, 4)(rng);
     for (int i = 0; i < longLines; ++i) {
@@ -278,14 +308,16 @@ TEST(SimplifierProperty, LongTargetsMatchTheFullSweep) {
       lines.push_back({build(sum), i % 2 == 0 ? InvTyp::ILEQ : InvTyp::Invariant});
     }
     std::shuffle(lines.begin(), lines.end(), rng);
+    InvStore store;
+    for (const auto& [e, typ] : lines) store.push_back({e, typ});
 
-    const SplitLines split = splitByTyp(lines);
+    const SplitLines split = splitByTyp(store);
     const std::vector<Pivot> pivots = choosePivots(dotCounts(names), split.definitions);
-    std::vector<LinExpr> targets = split.equalities;
-    targets.insert(targets.end(), split.inequalities.begin(), split.inequalities.end());
-    ASSERT_EQ(vocab.show(applyPivots(PivotTable(pivots), targets)),
-              vocab.show(refApplyPivots(pivots, targets)));
-    ASSERT_EQ(vocab.show(ostrel(names, lines)), vocab.show(refOstrel(names, lines)));
+    const ExprList targets = targetsOf(split);
+    ExprStore results;
+    ASSERT_EQ(vocab.show(applyPivots(PivotTable(pivots), targets, results)),
+              vocab.show(refApplyPivots(pivots, copies(targets))));
+    ASSERT_EQ(vocab.show(ostrel(names, store)), vocab.show(refOstrel(names, store)));
   }
 }
 

@@ -77,9 +77,8 @@ TEST(Ostrel, ReducesTheLinesAndPassesOnTheNeededDefinitions) {
 
 TEST(LeftoverVars, DottedNamesOfBothLists) {
   const Lines in({"z.z <= a.b + x", "a.b = c.d + c.d.e", "y <= z.z"});
-  const std::vector<LinExpr> eqs = {in.lines[1].expr};
-  const std::vector<LinExpr> ineqs = {in.lines[0].expr, in.lines[2].expr};
-  const NameSet leftover = leftoverVars(dotCounts(in.vocab.table()), eqs, ineqs);
+  const SplitLines split = splitByTyp(in.lines);
+  const NameSet leftover = leftoverVars(dotCounts(in.vocab.table()), split.equalities, split.inequalities);
   std::string got;
   for (NameId id = 0; id < in.vocab.table().size(); ++id)
     if (leftover.contains(id)) got.append(in.vocab.table()[id]).append(" ");
@@ -91,13 +90,12 @@ TEST(NeededDefs, KeepsDefinitionsHoldingALeftoverName) {
   // The leftover set is c.d and w.v; x.y is dotted but no reduced line holds it.
   const Lines in({"c.d <= w.v", "a.b := y", "x.y := c.d + 1", "a.b := z + x.y", "q := w.v",
                   "x.y := y", "a.b := y"});
-  const NameSet leftover = leftoverVars(dotCounts(in.vocab.table()), {}, {in.lines[0].expr});
-  std::vector<LinExpr> defs;
-  for (std::size_t i = 1; i < in.lines.size(); ++i) defs.push_back(in.lines[i].expr);
+  const SplitLines split = splitByTyp(in.lines);
+  const NameSet leftover = leftoverVars(dotCounts(in.vocab.table()), split.equalities, split.inequalities);
   // Kept whole and in order, whichever side the name stands on; equal unneeded ones both go.
-  EXPECT_EQ(in.vocab.show(neededDefs(defs, leftover)), "{1, c.d: 1, x.y: -1}, {q: -1, w.v: 1}");
-  EXPECT_TRUE(neededDefs({}, leftover).empty());
-  EXPECT_TRUE(neededDefs(defs, NameSet{}).empty());
+  EXPECT_EQ(in.vocab.show(neededDefs(split.definitions, leftover)), "{1, c.d: 1, x.y: -1}, {q: -1, w.v: 1}");
+  EXPECT_TRUE(neededDefs(ExprList(), leftover).empty());
+  EXPECT_TRUE(neededDefs(split.definitions, NameSet{}).empty());
 }
 
 }  // namespace

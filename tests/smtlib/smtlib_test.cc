@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -25,10 +27,12 @@ NameId id(const std::string& name) {
 
 using Entries = std::vector<std::pair<std::string, Coef>>;
 
+// The terms stay in a pool that lives as long as the test program.
 SimpInv inv(std::string_view rel, const Entries& entries) {
-  SimpInv result{{}, rel};
-  for (const auto& [name, coef] : entries) result.expr.push_back({id(name), coef});
-  return result;
+  static std::deque<LinTerms> pool;
+  LinTerms& terms = pool.emplace_back();
+  for (const auto& [name, coef] : entries) terms.push_back({id(name), coef});
+  return {terms, rel};
 }
 
 constexpr Coef kMin = -2147483647 - 1;
