@@ -158,10 +158,25 @@ void putHeader(BlockOut& out, const Options& options, const NameTable& names, co
 
 void putAssertions(BlockOut& out, std::string_view suffix, const NameTable& names,
                    const SimpStore& invariants) {
-  invariants.forEach([&](const SimpInv& invariant) {
-    putAssertion(out, suffix, names, invariant);
-    return !out.stopped();
+  // As with the declarations, the names of a line are far apart in the arena: each line's names
+  // are asked for when it arrives and the line is written kLag lines later, from a small ring.
+  constexpr std::size_t kLag = 8;
+  SimpInv ring[kLag];
+  std::size_t seen = 0;
+  const bool whole = invariants.forEach([&](const SimpInv& invariant) {
+    for (const Term& term : invariant.expr)
+      if (term.name != kConstantId) names.prefetch(term.name);
+    SimpInv& slot = ring[seen % kLag];
+    if (seen++ >= kLag) {
+      putAssertion(out, suffix, names, slot);
+      if (out.stopped()) return false;
+    }
+    slot = invariant;
+    return true;
   });
+  if (!whole) return;
+  for (std::size_t i = seen > kLag ? seen - kLag : 0; i < seen && !out.stopped(); ++i)
+    putAssertion(out, suffix, names, ring[i % kLag]);
 }
 
 bool appendTo(void* context, std::string_view bytes) {
