@@ -155,14 +155,30 @@ std::uint32_t NameInterner::add(std::string_view name, std::uint64_t tag, std::s
     slots_ = {};
     slots_.resize(size, 0);
     mask_ = size - 1;
-    for (std::size_t e = 1; e < arena_.size();) {
+    // Each entry's new slot is asked for from memory kAhead entries before it is written, so that
+    // the writes wait on memory side by side; linear probing places entries in any order.
+    constexpr std::size_t kAhead = 16;
+    struct Pending {
+      std::size_t entry;
+      std::uint64_t hash;
+    };
+    Pending ring[kAhead];
+    std::size_t seen = 0;
+    const auto place = [this](const Pending& p) {
+      std::size_t i = p.hash & mask_;
+      while (slots_[i] != 0) i = (i + 1) & mask_;
+      slots_[i] = (std::uint64_t{p.entry} << kTagBits) | (p.hash >> (64 - kTagBits));
+    };
+    for (std::size_t e = 1; e < arena_.size(); ++seen) {
       std::size_t next = 0;
       const std::uint64_t h = hashOf(entryName(e, next));
-      std::size_t i = h & mask_;
-      while (slots_[i] != 0) i = (i + 1) & mask_;
-      slots_[i] = (std::uint64_t{e} << kTagBits) | (h >> (64 - kTagBits));
+      __builtin_prefetch(slots_.data() + (h & mask_), 1);
+      Pending& waiting = ring[seen % kAhead];
+      if (seen >= kAhead) place(waiting);
+      waiting = Pending{e, h};
       e = next;
     }
+    for (std::size_t k = seen > kAhead ? seen - kAhead : 0; k < seen; ++k) place(ring[k % kAhead]);
   }
   return id;
 }
