@@ -115,6 +115,11 @@ class NameTable {
     if (size == kLongName) return longNames[words[at + 1]];
     return {reinterpret_cast<const char*>(words + at + 1), size};
   }
+  /// The number of words of the entry at word `at` of an arena.
+  static std::size_t entryWords(const std::uint64_t* words, std::size_t at) {
+    const std::uint64_t size = words[at] >> 32;
+    return size == kLongName ? 2 : 1 + static_cast<std::size_t>((size + 7) / 8);
+  }
   /// The name of id `id`.
   std::string_view operator[](NameId id) const {
     return entry(words_.data(), longNames_, at_.empty() ? wideAt_[id] : at_[id]);
@@ -262,6 +267,19 @@ struct ExprRun {
   std::uint8_t tag;
 };
 
+/// Appends `r` to `runs`, extending the last run where `r` continues it.
+inline void appendRun(std::vector<ExprRun>& runs, const ExprRun& r) {
+  if (!runs.empty()) {
+    ExprRun& last = runs.back();
+    if (last.store == r.store && last.tag == r.tag && last.first + last.count == r.first &&
+        std::uint64_t{last.count} + r.count <= UINT32_MAX) {
+      last.count += r.count;
+      return;
+    }
+  }
+  runs.push_back(r);
+}
+
 /// A list of expressions drawn from two stores (0: the input's, 1: the results'), held as runs.
 class ExprList {
  public:
@@ -305,18 +323,9 @@ class ExprList {
   }
 
  private:
-  // Extends the last run where `r` continues it.
   void addRun(const ExprRun& r) {
     size_ += r.count;
-    if (!runs_.empty()) {
-      ExprRun& last = runs_.back();
-      if (last.store == r.store && last.tag == r.tag && last.first + last.count == r.first &&
-          std::uint64_t{last.count} + r.count <= UINT32_MAX) {
-        last.count += r.count;
-        return;
-      }
-    }
-    runs_.push_back(r);
+    appendRun(runs_, r);
   }
 
   const ExprStore* stores_[2];
@@ -347,12 +356,7 @@ class SimpStore {
   /// Appends a copy of an invariant.
   void push_back(const SimpInv& s) {
     results_.push(s.expr, 0);
-    const std::uint8_t tag = s.rel == kRelLeq ? 1 : 0;
-    ExprRun* last = runs_.empty() ? nullptr : &runs_.back();
-    if (last != nullptr && last->store == 1 && last->tag == tag && last->count < UINT32_MAX)
-      ++last->count;
-    else
-      runs_.push_back(ExprRun{results_.size() - 1, 1, 1, tag});
+    appendRun(runs_, ExprRun{results_.size() - 1, 1, 1, static_cast<std::uint8_t>(s.rel == kRelLeq ? 1 : 0)});
     ++size_;
   }
   /// The number of invariants.

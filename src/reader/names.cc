@@ -184,8 +184,7 @@ std::uint32_t NameInterner::add(std::string_view name, std::uint64_t tag, std::s
 }
 
 std::string_view NameInterner::entryName(std::size_t at, std::size_t& next) const {
-  const std::uint64_t size = arena_[at] >> 32;
-  next = at + (size == kLong ? 2 : 1 + (size + 7) / 8);
+  next = at + NameTable::entryWords(arena_.data(), at);
   return NameTable::entry(arena_.data(), long_, at);
 }
 

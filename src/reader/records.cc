@@ -61,8 +61,7 @@ std::vector<Index> sortedEntries(const NameStore& store) {
   for (std::size_t i = 1, at = 1; i < n; ++i) {
     entries[i] = static_cast<Index>(at);
     prefixes[i] = prefixAt(store, at);
-    const std::uint64_t size = store.words[at] >> 32;
-    at += size == NameTable::kLongName ? 2 : 1 + (size + 7) / 8;
+    at += NameTable::entryWords(store.words.data(), at);
   }
   const auto nameAt = [&store](Index at) { return NameTable::entry(store.words.data(), store.longNames, at); };
   const auto before = [&](std::uint64_t prefix, Index entry, std::size_t i) {

@@ -217,8 +217,8 @@ class Reducer {
   // would reach them. An elimination can bring in names of its definition; those with a lower
   // index join the queue, the others were passed already and stay.
   // A short target's intermediate results alternate between two buffers kept for the whole
-  // pass; the final one is copied back into the expression's own storage, so a result takes no
-  // more memory than it needs and the buffers are allocated only while they grow.
+  // pass; only the final one is appended to the results, so the buffers are allocated only
+  // while they grow.
   // Returns whether the expression changed, its result then appended to `results`.
   bool reduce(LinExpr e, ExprStore& results) {
     queue_.clear();
