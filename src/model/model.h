@@ -316,6 +316,8 @@ class ExprList {
     for (const ExprRun& r : runs_)
       for (std::uint64_t i = r.first; i < r.first + r.count; ++i) f(at(r.store, i), r.store, i);
   }
+  /// Reserves room for `runs` runs.
+  void reserveRuns(std::size_t runs) { runs_.reserve(runs); }
   /// The runs, leaving the list empty.
   std::vector<ExprRun> takeRuns() {
     size_ = 0;

@@ -1,17 +1,21 @@
 #include "simplifier/simplifier.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
-
+#include <vector>
 
 namespace invelim {
 
-NameSet leftoverVars(const DotCounts& dots, const ExprList& equalities, const ExprList& inequalities) {
-  // The dotted names as bits, which stay in cache where the counts would not.
+NameSet dottedNames(const DotCounts& dots) {
   NameSet dotted(dots.size());
   for (std::size_t id = 0; id < dots.size(); ++id)
     if (dots[id] > 0) dotted.insert(static_cast<NameId>(id));
-  NameSet leftover(dots.size());
+  return dotted;
+}
+
+NameSet leftoverVars(const NameSet& dotted, const ExprList& equalities, const ExprList& inequalities) {
+  NameSet leftover(dotted.bound());
   for (const ExprList* list : {&equalities, &inequalities}) {
     list->forEach([&](LinExpr e) {
       for (const Term& t : e)
@@ -32,6 +36,7 @@ ExprList neededDefs(const ExprList& definitions, const NameSet& leftover) {
 
 ExprList assemble(const ExprList& equalities, const ExprList& needed, const ExprList& inequalities) {
   ExprList out(equalities.store(0), equalities.store(1));
+  out.reserveRuns(equalities.runs().size() + needed.runs().size() + inequalities.runs().size());
   out.append(equalities, 0);
   out.append(needed, 0);
   out.append(inequalities, 1);
@@ -39,17 +44,33 @@ ExprList assemble(const ExprList& equalities, const ExprList& needed, const Expr
 }
 
 SimpStore ostrel(const NameTable& names, InvStore lines) {
-  const DotCounts dots = dotCounts(names);
   ExprStore results;
   ExprList out;
   {
     SplitLines split = splitByTyp(lines);
+    // The counts are needed only to choose the pivots; the bits of the dotted names stay.
+    NameSet dotted;
+    std::vector<Pivot> chosen;
     {
-      const PivotTable pivots(choosePivots(dots, split.definitions));
+      const DotCounts dots = dotCounts(names);
+      dotted = dottedNames(dots);
+      chosen = choosePivots(dots, split.definitions);
+    }
+    {
+      const PivotTable pivots(std::exchange(chosen, {}));
+      // Every changed expression takes one record, and the input's terms are a fair guess at
+      // the changed ones' terms. Reserved beforehand, the arrays are not copied as they grow
+      // while the pivot table is held; pages never written are never taken from memory.
+      results.reserve(split.equalities.size() + split.inequalities.size());
+      try {
+        results.terms().reserve(lines.exprs().terms().size());
+      } catch (const std::bad_alloc&) {
+        // More than the system lends at once: the array grows as the results come.
+      }
       split.equalities = applyPivots(pivots, split.equalities, results);
       split.inequalities = applyPivots(pivots, split.inequalities, results);
     }
-    const NameSet leftover = leftoverVars(dots, split.equalities, split.inequalities);
+    const NameSet leftover = leftoverVars(dotted, split.equalities, split.inequalities);
     out = assemble(split.equalities, neededDefs(split.definitions, leftover), split.inequalities);
   }
   const std::size_t size = out.size();

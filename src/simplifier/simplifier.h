@@ -21,13 +21,18 @@ class NameSet {
   bool contains(NameId id) const {
     return id / 64 < bits_.size() && (bits_[id / 64] >> (id % 64) & 1U) != 0;
   }
+  /// A bound above every id the set can hold.
+  std::size_t bound() const { return bits_.size() * 64; }
 
  private:
   std::vector<std::uint64_t> bits_;
 };
 
+/// The names whose dot count is above 0.
+NameSet dottedNames(const DotCounts& dots);
+
 /// The dotted names held by the reduced equalities and inequalities.
-NameSet leftoverVars(const DotCounts& dots, const ExprList& equalities, const ExprList& inequalities);
+NameSet leftoverVars(const NameSet& dotted, const ExprList& equalities, const ExprList& inequalities);
 
 /// The definitions that hold a name of `leftover`, in order and as read.
 ExprList neededDefs(const ExprList& definitions, const NameSet& leftover);

@@ -78,7 +78,7 @@ TEST(Ostrel, ReducesTheLinesAndPassesOnTheNeededDefinitions) {
 TEST(LeftoverVars, DottedNamesOfBothLists) {
   const Lines in({"z.z <= a.b + x", "a.b = c.d + c.d.e", "y <= z.z"});
   const SplitLines split = splitByTyp(in.lines);
-  const NameSet leftover = leftoverVars(dotCounts(in.vocab.table()), split.equalities, split.inequalities);
+  const NameSet leftover = leftoverVars(dottedNames(dotCounts(in.vocab.table())), split.equalities, split.inequalities);
   std::string got;
   for (NameId id = 0; id < in.vocab.table().size(); ++id)
     if (leftover.contains(id)) got.append(in.vocab.table()[id]).append(" ");
@@ -91,7 +91,7 @@ TEST(NeededDefs, KeepsDefinitionsHoldingALeftoverName) {
   const Lines in({"c.d <= w.v", "a.b := y", "x.y := c.d + 1", "a.b := z + x.y", "q := w.v",
                   "x.y := y", "a.b := y"});
   const SplitLines split = splitByTyp(in.lines);
-  const NameSet leftover = leftoverVars(dotCounts(in.vocab.table()), split.equalities, split.inequalities);
+  const NameSet leftover = leftoverVars(dottedNames(dotCounts(in.vocab.table())), split.equalities, split.inequalities);
   // Kept whole and in order, whichever side the name stands on; equal unneeded ones both go.
   EXPECT_EQ(in.vocab.show(neededDefs(split.definitions, leftover)), "{1, c.d: 1, x.y: -1}, {q: -1, w.v: 1}");
   EXPECT_TRUE(neededDefs(ExprList(), leftover).empty());
