@@ -73,70 +73,65 @@ using LinTerms = std::vector<Term>;
 
 /// The variable names of one input, each once, sorted ascending by byte (that is, by character
 /// code in UTF-8), a proper prefix first. names[0] is always the empty name.
-/// The names lie in one arena of 64-bit words: an entry is a head word (the name's size in its high
-/// half, or kLongName) followed by the bytes zero-padded to whole words, or by the index of the name
-/// in the long names; the low half of a head word is free for its owner's use.
+/// Each name has a slot of 16 bytes, in id order, so that one read finds it: a name of at most
+/// kShort bytes stands in its slot, zero-padded, with its size in the last byte; a longer one
+/// stands in a second arena behind its size, and its slot holds where.
 class NameTable {
  public:
-  /// The head word's size of a name held among the long names.
-  static constexpr std::uint64_t kLongName = 0xFFFFFFFFu;
+  /// The longest name held in its slot.
+  static constexpr std::size_t kShort = 15;
   /// The table of the empty name alone.
-  NameTable() = default;
-  /// The table over an arena whose entry of name `id` begins at word `at[id]`; `at[0]` is the empty name's.
-  NameTable(std::vector<std::uint64_t> words, std::vector<std::string> longNames, std::vector<std::uint32_t> at)
-      : words_(std::move(words)), longNames_(std::move(longNames)), at_(std::move(at)) {}
-  /// The same for an arena of 2^32 words or more.
-  NameTable(std::vector<std::uint64_t> words, std::vector<std::string> longNames, std::vector<std::uint64_t> at)
-      : words_(std::move(words)), longNames_(std::move(longNames)), at_(), wideAt_(std::move(at)) {}
-  /// The table of `sorted`, which is sorted as a table is and begins with the empty name; its offsets are wide.
-  static NameTable fromSorted(const std::vector<std::string>& sorted) {
-    std::vector<std::uint64_t> words{0};
-    std::vector<std::string> longNames;
-    std::vector<std::uint64_t> at{0};
-    for (std::size_t i = 1; i < sorted.size(); ++i) {
-      const std::string& name = sorted[i];
-      at.push_back(words.size());
-      if (name.size() > kMaxInline) {
-        words.push_back(kLongName << 32);
-        words.push_back(longNames.size());
-        longNames.push_back(name);
-      } else {
-        words.push_back(std::uint64_t{name.size()} << 32);
-        words.resize(words.size() + (name.size() + 7) / 8, 0);
-        std::memcpy(words.data() + at.back() + 1, name.data(), name.size());
-      }
+  NameTable() : slots_(1) {}
+  /// Room for `names` names in all.
+  void reserve(std::size_t names) { slots_.reserve(names); }
+  /// Appends a name, which sorts after every name held.
+  void push_back(std::string_view name) {
+    Slot& slot = slots_.emplace_back();
+    if (name.size() <= kShort) {
+      std::memcpy(slot.bytes, name.data(), name.size());
+      slot.size = static_cast<unsigned char>(name.size());
+      return;
     }
-    return NameTable(std::move(words), std::move(longNames), std::move(at));
+    const std::uint64_t at = long_.size();
+    const std::uint64_t size = name.size();
+    long_.resize(at + sizeof size + name.size());
+    std::memcpy(long_.data() + at, &size, sizeof size);
+    std::memcpy(long_.data() + at + sizeof size, name.data(), name.size());
+    std::memcpy(slot.bytes, &at, sizeof at);
+    slot.size = kLong;
   }
-  /// The name of the entry at word `at` of an arena.
-  static std::string_view entry(const std::uint64_t* words, const std::vector<std::string>& longNames,
-                                std::size_t at) {
-    const std::uint64_t size = words[at] >> 32;
-    if (size == kLongName) return longNames[words[at + 1]];
-    return {reinterpret_cast<const char*>(words + at + 1), size};
-  }
-  /// The number of words of the entry at word `at` of an arena.
-  static std::size_t entryWords(const std::uint64_t* words, std::size_t at) {
-    const std::uint64_t size = words[at] >> 32;
-    return size == kLongName ? 2 : 1 + static_cast<std::size_t>((size + 7) / 8);
+  /// The table of `sorted`, which is sorted as a table is and begins with the empty name.
+  static NameTable fromSorted(const std::vector<std::string>& sorted) {
+    NameTable table;
+    table.reserve(sorted.size());
+    for (std::size_t i = 1; i < sorted.size(); ++i) table.push_back(sorted[i]);
+    return table;
   }
   /// The name of id `id`.
   std::string_view operator[](NameId id) const {
-    return entry(words_.data(), longNames_, at_.empty() ? wideAt_[id] : at_[id]);
+    const Slot& slot = slots_[id];
+    if (slot.size != kLong) return {slot.bytes, slot.size};
+    std::uint64_t at = 0;
+    std::uint64_t size = 0;
+    std::memcpy(&at, slot.bytes, sizeof at);
+    std::memcpy(&size, long_.data() + at, sizeof size);
+    return {long_.data() + at + sizeof size, static_cast<std::size_t>(size)};
   }
-  /// Asks the memory for the entry of name `id`, ahead of a read in an order other than the arena's.
-  void prefetch(NameId id) const { __builtin_prefetch(words_.data() + (at_.empty() ? wideAt_[id] : at_[id])); }
+  /// Asks the memory for the slot of name `id`, ahead of a read in an order other than the ids'.
+  void prefetch(NameId id) const { __builtin_prefetch(slots_.data() + id); }
   /// The number of names, the empty one included.
-  std::size_t size() const { return at_.empty() ? wideAt_.size() : at_.size(); }
-  /// The longest name that fromSorted keeps in the arena itself; a longer one stays a string.
-  static constexpr std::size_t kMaxInline = 256;
+  std::size_t size() const { return slots_.size(); }
 
  private:
-  std::vector<std::uint64_t> words_{0};
-  std::vector<std::string> longNames_;
-  // Offsets of 32 bits while the arena allows, which it does but for inputs of tens of gigabytes.
-  std::vector<std::uint32_t> at_{0};
-  std::vector<std::uint64_t> wideAt_;
+  static constexpr unsigned char kLong = 0xFF;
+  struct Slot {
+    char bytes[kShort] = {};
+    unsigned char size = 0;  ///< the name's size, or kLong
+  };
+  static_assert(sizeof(Slot) == 16);
+
+  std::vector<Slot> slots_;
+  std::vector<char> long_;
 };
 
 /// Many expressions in two arrays: all terms in one, and per expression its end offset with a

@@ -184,8 +184,8 @@ std::uint32_t NameInterner::add(std::string_view name, std::uint64_t tag, std::s
 }
 
 std::string_view NameInterner::entryName(std::size_t at, std::size_t& next) const {
-  next = at + NameTable::entryWords(arena_.data(), at);
-  return NameTable::entry(arena_.data(), long_, at);
+  next = at + NameStore::entryWords(arena_.data(), at);
+  return NameStore::entry(arena_.data(), long_, at);
 }
 
 NameStore NameInterner::takeStore() {

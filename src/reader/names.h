@@ -25,9 +25,28 @@ std::uint64_t sipHash(const HashKey& key, std::string_view bytes);
 /// The most distinct names that 32-bit ids can number, the empty name aside.
 inline constexpr std::uint64_t kMaxNames = 0xFFFFFFFFu;
 
-/// The names of an interner in NameTable's arena form: the entry of provisional id i > 0 is the
-/// i-th from word 1 of `words`, with the id in the low half of its head word; word 0 is the empty name.
+/// The names of an interner, in one arena of 64-bit words: an entry is a head word (the provisional
+/// id in its low half, the name's size or kLongName in its high half) followed by the bytes
+/// zero-padded to whole words, or by the index of the name in `longNames`. The entry of provisional
+/// id i > 0 is the i-th from word 1 of `words`; word 0 is the empty name.
 struct NameStore {
+  /// The head word's size of a name held among the long names.
+  static constexpr std::uint64_t kLongName = 0xFFFFFFFFu;
+  /// The longest name held in the arena itself; a longer one stays a string.
+  static constexpr std::size_t kMaxInline = 256;
+  /// The name of the entry at word `at` of an arena.
+  static std::string_view entry(const std::uint64_t* words, const std::vector<std::string>& longNames,
+                                std::size_t at) {
+    const std::uint64_t size = words[at] >> 32;
+    if (size == kLongName) return longNames[words[at + 1]];
+    return {reinterpret_cast<const char*>(words + at + 1), size};
+  }
+  /// The number of words of the entry at word `at` of an arena.
+  static std::size_t entryWords(const std::uint64_t* words, std::size_t at) {
+    const std::uint64_t size = words[at] >> 32;
+    return size == kLongName ? 2 : 1 + static_cast<std::size_t>((size + 7) / 8);
+  }
+
   std::vector<std::uint64_t> words;
   std::vector<std::string> longNames;
   std::size_t count = 1;
@@ -71,8 +90,8 @@ class NameInterner {
   // never held twice.
   static constexpr unsigned kTagBits = 24;
   static constexpr std::uint64_t kTagMask = (std::uint64_t{1} << kTagBits) - 1;
-  static constexpr std::size_t kInlineMax = NameTable::kMaxInline;
-  static constexpr std::uint64_t kLong = NameTable::kLongName;
+  static constexpr std::size_t kInlineMax = NameStore::kMaxInline;
+  static constexpr std::uint64_t kLong = NameStore::kLongName;
 
   bool sameName(std::uint64_t head, std::size_t at, std::string_view b) const;
   std::uint32_t add(std::string_view name, std::uint64_t tag, std::size_t slot);

@@ -42,7 +42,7 @@ std::uint64_t prefixAt(const NameStore& store, std::size_t at) {
   const std::uint64_t size = store.words[at] >> 32;
   if (size == 0) return 0;
   std::uint64_t w;
-  if (size == NameTable::kLongName) std::memcpy(&w, store.longNames[store.words[at + 1]].data(), 8);
+  if (size == NameStore::kLongName) std::memcpy(&w, store.longNames[store.words[at + 1]].data(), 8);
   else w = store.words[at + 1];
   if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
   return w;
@@ -61,9 +61,9 @@ std::vector<Index> sortedEntries(const NameStore& store) {
   for (std::size_t i = 1, at = 1; i < n; ++i) {
     entries[i] = static_cast<Index>(at);
     prefixes[i] = prefixAt(store, at);
-    at += NameTable::entryWords(store.words.data(), at);
+    at += NameStore::entryWords(store.words.data(), at);
   }
-  const auto nameAt = [&store](Index at) { return NameTable::entry(store.words.data(), store.longNames, at); };
+  const auto nameAt = [&store](Index at) { return NameStore::entry(store.words.data(), store.longNames, at); };
   const auto before = [&](std::uint64_t prefix, Index entry, std::size_t i) {
     return prefix != prefixes[i] ? prefix < prefixes[i] : nameAt(entry) < nameAt(entries[i]);
   };
@@ -137,15 +137,24 @@ std::vector<Index> sortedEntries(const NameStore& store) {
   return entries;
 }
 
-// The name table of the store, its bytes moved, not copied; `finalId` gets the final id of each
-// provisional id.
+// The name table of the store, which is emptied; `finalId` gets the final id of each provisional id.
 template <class Index>
 NameTable sortedTable(NameStore& store, std::vector<NameId>& finalId) {
-  std::vector<Index> at = sortedEntries<Index>(store);
-  finalId.assign(store.count, 0);
-  for (std::size_t i = 1; i < at.size(); ++i)
-    finalId[static_cast<std::uint32_t>(store.words[at[i]])] = static_cast<NameId>(i);
-  return NameTable(std::move(store.words), std::move(store.longNames), std::move(at));
+  NameTable table;
+  {
+    const std::vector<Index> at = sortedEntries<Index>(store);
+    finalId.assign(store.count, 0);
+    table.reserve(at.size());
+    // The entries lie in order of first occurrence: each is asked for a few names ahead.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 1; i < at.size(); ++i) {
+      if (i + kAhead < at.size()) __builtin_prefetch(store.words.data() + at[i + kAhead]);
+      finalId[static_cast<std::uint32_t>(store.words[at[i]])] = static_cast<NameId>(i);
+      table.push_back(NameStore::entry(store.words.data(), store.longNames, at[i]));
+    }
+  }
+  store = NameStore{};
+  return table;
 }
 
 // Lines of at most this many terms are summed without the tables by id.
