@@ -107,7 +107,8 @@ class NameTable {
     for (std::size_t i = 1; i < sorted.size(); ++i) table.push_back(sorted[i]);
     return table;
   }
-  /// The name of id `id`.
+  /// The name of id `id`. For a name of at most kShort bytes, the kShort + 1 bytes from its first
+  /// may all be read.
   std::string_view operator[](NameId id) const {
     const Slot& slot = slots_[id];
     if (slot.size != kLong) return {slot.bytes, slot.size};

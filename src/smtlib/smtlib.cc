@@ -13,7 +13,10 @@ namespace {
 // The longest text written between two names: " (* (~ 2147483648) " before a name, or
 // " () Real) (assert (<= 0.0 " inside a declaration.
 constexpr std::size_t kMaxPiece = 32;
-static_assert(kMaxPiece <= kMinBlockSize);
+// A whole operand with a name held in its slot: the text before the name, the slot's 16 bytes,
+// which are copied whole, and the closing parenthesis.
+constexpr std::size_t kMaxShortTerm = kMaxPiece + NameTable::kShort + 2;
+static_assert(kMaxShortTerm <= kMinBlockSize);
 
 // A block of fixed capacity in front of a sink. It never grows: a text longer than the room left
 // sends the block first, and a name longer than a whole block goes to the sink straight from the
@@ -83,6 +86,12 @@ char* putChars(char* at, std::string_view text) {
   return at + text.size();
 }
 
+// A text of a few bytes, such as a relation or the number suffix, without a call to memcpy.
+char* putFew(char* at, std::string_view text) {
+  for (const char c : text) *at++ = c;
+  return at;
+}
+
 char* putDecimal(char* at, std::uint32_t value) { return std::to_chars(at, at + 10, value).ptr; }
 
 void renderConstant(BlockOut& out, std::string_view suffix, Coef coef) {
@@ -90,9 +99,23 @@ void renderConstant(BlockOut& out, std::string_view suffix, Coef coef) {
   if (coef < 0) at = putChars(at, " (~ ");
   else *at++ = ' ';
   at = putDecimal(at, magnitude(coef));
-  at = putChars(at, suffix);
+  at = putFew(at, suffix);
   if (coef < 0) *at++ = ')';
   out.advance(at);
+}
+
+// The text of an operand before its name.
+char* putCoefficient(char* at, Coef coef) {
+  if (coef == 1) {
+    *at++ = ' ';
+  } else if (coef == -1) {
+    at = putChars(at, " (~ ");
+  } else {
+    at = putChars(at, coef < 0 ? " (* (~ " : " (* ");
+    at = putDecimal(at, magnitude(coef));
+    at = putChars(at, coef < 0 ? ") " : " ");
+  }
+  return at;
 }
 
 // One operand of a sum with the blank in front of it.
@@ -101,27 +124,29 @@ void renderTerm(BlockOut& out, std::string_view suffix, const NameTable& names, 
     renderConstant(out, suffix, term.coef);
     return;
   }
-  char* at = out.room(kMaxPiece);
-  if (term.coef == 1) {
-    *at++ = ' ';
-  } else if (term.coef == -1) {
-    at = putChars(at, " (~ ");
-  } else {
-    at = putChars(at, term.coef < 0 ? " (* (~ " : " (* ");
-    at = putDecimal(at, magnitude(term.coef));
-    at = putChars(at, term.coef < 0 ? ") " : " ");
+  const std::string_view name = names[term.name];
+  if (name.size() <= NameTable::kShort) {
+    // Most names: one room check, and a copy of fixed size.
+    char* at = putCoefficient(out.room(kMaxShortTerm), term.coef);
+    std::memcpy(at, name.data(), NameTable::kShort + 1);
+    at += name.size();
+    if (term.coef != 1) *at++ = ')';
+    out.advance(at);
+    return;
   }
-  out.advance(at);
-  out.text(names[term.name]);
+  out.advance(putCoefficient(out.room(kMaxPiece), term.coef));
+  out.text(name);
   if (term.coef != 1) out.piece(")");
 }
 
 void putAssertion(BlockOut& out, std::string_view suffix, const NameTable& names, const SimpInv& invariant) {
-  out.piece("(assert (");
-  out.text(invariant.rel);
-  out.piece(" 0");
-  out.piece(suffix);
-  out.piece(" (+");
+  char* at = out.room(kMaxPiece);
+  at = putChars(at, "(assert (");
+  at = putFew(at, invariant.rel);
+  at = putChars(at, " 0");
+  at = putFew(at, suffix);
+  at = putChars(at, " (+");
+  out.advance(at);
   for (const Term& term : invariant.expr) renderTerm(out, suffix, names, term);
   out.piece(")))\n");
 }
