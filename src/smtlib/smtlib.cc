@@ -171,11 +171,8 @@ void putHeader(BlockOut& out, const Options& options, const NameTable& names, co
   out.piece("\n\n");
   const std::string_view suffix = numberSuffix(options.realMode);
   const std::string_view sort = sortName(options.realMode);
-  // The arena holds the names in order of first occurrence, not of id: fetching a few ahead
-  // hides the misses of the walk by id.
-  constexpr std::size_t kAhead = 16;
+  // The ids ascend, and so do the names' places in the table.
   for (std::size_t i = 0; i < variables.size(); ++i) {
-    if (i + kAhead < variables.size()) names.prefetch(variables[i + kAhead]);
     renderDeclaration(out, suffix, sort, names[variables[i]]);
     if (out.stopped()) return;
   }
@@ -183,8 +180,8 @@ void putHeader(BlockOut& out, const Options& options, const NameTable& names, co
 
 void putAssertions(BlockOut& out, std::string_view suffix, const NameTable& names,
                    const SimpStore& invariants) {
-  // As with the declarations, the names of a line are far apart in the arena: each line's names
-  // are asked for when it arrives and the line is written kLag lines later, from a small ring.
+  // The names of a line are far apart in the name table: each line's names are asked for when it
+  // arrives and the line is written kLag lines later, from a small ring.
   constexpr std::size_t kLag = 8;
   SimpInv ring[kLag];
   std::size_t seen = 0;
