@@ -8,6 +8,13 @@ SplitLines splitByTyp(const InvStore& lines) {
   const ExprStore* store = &lines.exprs();
   SplitLines out{ExprList(store), ExprList(store), ExprList(store)};
   // Runs of lines of one kind make one entry each, so a list takes little room beside the lines.
+  // The runs are counted first: lists of millions of runs are not copied as they grow.
+  std::size_t runs[4] = {0, 0, 0, 0};
+  for (std::size_t i = 0; i < store->size(); ++i)
+    if (i == 0 || store->tag(i) != store->tag(i - 1)) ++runs[store->tag(i)];
+  out.equalities.reserveRuns(runs[static_cast<std::size_t>(InvTyp::Invariant)]);
+  out.definitions.reserveRuns(runs[static_cast<std::size_t>(InvTyp::IDefinition)]);
+  out.inequalities.reserveRuns(runs[static_cast<std::size_t>(InvTyp::ILEQ)]);
   for (std::size_t i = 0; i < store->size(); ++i) {
     switch (static_cast<InvTyp>(store->tag(i))) {
       case InvTyp::Invariant:
