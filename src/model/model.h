@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -173,6 +174,17 @@ class ExprStore {
   std::vector<std::uint64_t> records_;
 };
 
+/// Reserves room for `n` elements in `v` where the system lends that much at once; else `v` grows
+/// as it fills. Room never written is never taken from memory, so a generous bound costs nothing.
+template <typename Vector>
+void reserveIfLent(Vector& v, std::size_t n) {
+  try {
+    v.reserve(n);
+  } catch (const std::bad_alloc&) {
+    // More than the system lends at once, where the elements themselves may fit.
+  }
+}
+
 /// An iterator over positions 0..n of a container that gives values by index.
 template <typename Container, typename Value>
 class IndexIterator {
@@ -312,8 +324,8 @@ class ExprList {
     for (const ExprRun& r : runs_)
       for (std::uint64_t i = r.first; i < r.first + r.count; ++i) f(at(r.store, i), r.store, i);
   }
-  /// Reserves room for `runs` runs.
-  void reserveRuns(std::size_t runs) { runs_.reserve(runs); }
+  /// Reserves room for `runs` runs, where the system lends it.
+  void reserveRuns(std::size_t runs) { reserveIfLent(runs_, runs); }
   /// The runs, leaving the list empty.
   std::vector<ExprRun> takeRuns() {
     size_ = 0;

@@ -1,7 +1,6 @@
 #include "reader/reader.h"
 
 #include <algorithm>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -30,12 +29,7 @@ ParseResult parseReleasing(std::string_view text, std::string* owned, std::strin
     // and is parted from the next by another. Pages never written are never taken from memory.
     const auto equals = static_cast<std::size_t>(std::count(text.begin(), text.end(), '='));
     lines.exprs().reserve(std::min(equals, text.size() / 4 + 1));
-    try {
-      lines.exprs().terms().reserve(text.size() / 2 + 1);
-    } catch (const std::bad_alloc&) {
-      // The bound may exceed what the system lends at once, where the terms themselves fit:
-      // then the array grows as they come.
-    }
+    reserveIfLent(lines.exprs().terms(), text.size() / 2 + 1);
     scanned = scanItems(t, sink, lines);
     if (scanned.ok) {
       if (sink.names.overflowed()) return TooManyNames{sink.names.maxNames()};

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
-#include <new>
 #include <span>
 #include <utility>
 
@@ -192,13 +191,8 @@ class Reducer {
   ExprList reduceAll(const ExprList& exprs, ExprStore& results) {
     constexpr std::size_t kAhead = 8;
     ExprList out(exprs.store(0), &results);
-    // A run per expression at most; reserved, the list is not copied as it grows, and pages it
-    // never writes are never taken from memory.
-    try {
-      out.reserveRuns(exprs.size());
-    } catch (const std::bad_alloc&) {
-      // More than the system lends at once: the list grows as the results come.
-    }
+    // A run per expression at most; reserved, the list is not copied as it grows.
+    out.reserveRuns(exprs.size());
     Cursor ahead(exprs);
     for (std::size_t i = 0; i < kAhead; ++i) ahead.next();
     exprs.forEachAt([&](LinExpr e, std::uint8_t store, std::uint64_t i) {

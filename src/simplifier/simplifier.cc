@@ -1,7 +1,6 @@
 #include "simplifier/simplifier.h"
 
 #include <algorithm>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -62,11 +61,7 @@ SimpStore ostrel(const NameTable& names, InvStore lines) {
       // the changed ones' terms. Reserved beforehand, the arrays are not copied as they grow
       // while the pivot table is held; pages never written are never taken from memory.
       results.reserve(split.equalities.size() + split.inequalities.size());
-      try {
-        results.terms().reserve(lines.exprs().terms().size());
-      } catch (const std::bad_alloc&) {
-        // More than the system lends at once: the array grows as the results come.
-      }
+      reserveIfLent(results.terms(), lines.exprs().terms().size());
       split.equalities = applyPivots(pivots, split.equalities, results);
       split.inequalities = applyPivots(pivots, split.inequalities, results);
     }
